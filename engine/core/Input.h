@@ -1,0 +1,80 @@
+#pragma once
+#include <deque>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+
+enum class ETouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  ETouchPhase phase = ETouchPhase::Canceled;
+  Vec2 position{0.0f};
+  Vec2 deltaPosition{0.0f};
+  Vec2 rawPosition{0.0f};
+  int tapCount = 1;
+};
+
+enum class EKey { Escape, Back, F11, Count };
+
+// Input state of one frame. Devices and scripted input push events; BeginFrame turns the queue into
+// this frame's state, applying at most one down or up change of the primary pointer (and of each
+// touch) per frame so that a quick tap is spread over two frames and neither edge is lost.
+class Input {
+ public:
+  void PushMouseDown(Vec2 position);
+  void PushMouseMove(Vec2 position);
+  void PushMouseUp(Vec2 position);
+  void PushTouchDown(int finger, Vec2 position);
+  void PushTouchMove(int finger, Vec2 position);
+  void PushTouchUp(int finger, Vec2 position);
+  void PushTouchCancel(int finger);
+  void PushKeyDown(EKey key);
+
+  void BeginFrame();
+  bool HasQueuedEvents() const { return !queue_.empty(); }
+
+  // The primary pointer: the first touch, or the left mouse button.
+  bool GetPointerDown() const { return pointerDown_; }
+  bool GetPointer() const { return pointerHeld_; }
+  bool GetPointerUp() const { return pointerUp_; }
+  Vec2 PointerPosition() const { return pointerPosition_; }
+  bool GetMouseButtonDown(int button) const { return button == 0 && pointerDown_; }
+  bool GetMouseButton(int button) const { return button == 0 && pointerHeld_; }
+  bool GetMouseButtonUp(int button) const { return button == 0 && pointerUp_; }
+  Vec3 MousePosition() const { return Vec3(pointerPosition_, 0.0f); }
+
+  int TouchCount() const { return static_cast<int>(touches_.size()); }
+  const Touch& GetTouch(int index) const { return touches_.at(static_cast<size_t>(index)); }
+  const std::vector<Touch>& Touches() const { return touches_; }
+  bool GetKeyDown(EKey key) const { return keysDown_[static_cast<int>(key)]; }
+
+  bool multiTouchEnabled = true;
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+
+ private:
+  enum class EKind { MouseDown, MouseMove, MouseUp, TouchDown, TouchMove, TouchUp, TouchCancel, Key };
+  struct Event {
+    EKind kind;
+    int finger;
+    Vec2 position;
+  };
+  Touch* FindTouch(int finger);
+  bool IsEdge(const Event& e) const;
+  void Apply(const Event& e);
+
+  std::deque<Event> queue_;
+  std::vector<Touch> touches_;
+  bool pointerDown_ = false;
+  bool pointerHeld_ = false;
+  bool pointerUp_ = false;
+  Vec2 pointerPosition_{0.0f};
+  int primaryFinger_ = -1;
+  bool mouseHeld_ = false;
+  bool keysDown_[static_cast<int>(EKey::Count)] = {};
+};
+
+}  // namespace engine
