@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/storage/SettingsStore.h"
+
+namespace {
+
+using engine::SettingsStore;
+namespace fs = std::filesystem;
+
+struct TempFolder {
+  std::string path;
+  TempFolder() {
+    char pattern[] = "/tmp/orchard-settings-XXXXXX";
+    path = mkdtemp(pattern);
+  }
+  ~TempFolder() { fs::remove_all(path); }
+};
+
+class SettingsStoreTest : public ::testing::Test {
+ protected:
+  TempFolder folder;
+  SettingsStore store{folder.path};
+};
+
+struct TypedCase {
+  const char* name;
+  std::function<void(SettingsStore&)> write;
+  bool hasKey;
+  int asInt;
+  float asFloat;
+  std::string asString;
+};
+
+// Reads use the defaults 7, 7.5 and "def"; a value of another type must come back as the default.
+TEST_F(SettingsStoreTest, ReadsEachTypeAndDefaultsOnMismatch) {
+  const std::vector<TypedCase> cases = {
+      {"missing key", [](SettingsStore&) {}, false, 7, 7.5f, "def"},
+      {"int", [](SettingsStore& s) { s.SetInt("a", 42); }, true, 42, 7.5f, "def"},
+      {"int zero", [](SettingsStore& s) { s.SetInt("a", 0); }, true, 0, 7.5f, "def"},
+      {"int min", [](SettingsStore& s) { s.SetInt("a", INT_MIN); }, true, INT_MIN, 7.5f, "def"},
+      {"int max", [](SettingsStore& s) { s.SetInt("a", INT_MAX); }, true, INT_MAX, 7.5f, "def"},
+      {"float", [](SettingsStore& s) { s.SetFloat("a", 0.1f); }, true, 7, 0.1f, "def"},
+      {"float tiny", [](SettingsStore& s) { s.SetFloat("a", -1.0e-30f); }, true, 7, -1.0e-30f, "def"},
+      {"string", [](SettingsStore& s) { s.SetString("a", "x"); }, true, 7, 7.5f, "x"},
+      {"empty string is a value", [](SettingsStore& s) { s.SetString("a", ""); }, true, 7, 7.5f, ""},
+      {"digits stay a string", [](SettingsStore& s) { s.SetString("a", "12"); }, true, 7, 7.5f, "12"},
+      {"string with a nul", [](SettingsStore& s) { s.SetString("a", std::string("a\0b", 3)); }, true, 7, 7.5f,
+       std::string("a\0b", 3)},
+      {"overwrite changes type", [](SettingsStore& s) { s.SetInt("a", 1); s.SetString("a", "y"); }, true, 7, 7.5f, "y"},
+      {"overwrite same type", [](SettingsStore& s) { s.SetFloat("a", 1.0f); s.SetFloat("a", 2.5f); }, true, 7, 2.5f, "def"},
+      {"deleted", [](SettingsStore& s) { s.SetInt("a", 1); s.DeleteKey("a"); }, false, 7, 7.5f, "def"},
+      {"deleted all", [](SettingsStore& s) { s.SetInt("a", 1); s.DeleteAll(); }, false, 7, 7.5f, "def"},
+      {"delete missing", [](SettingsStore& s) { s.DeleteKey("a"); }, false, 7, 7.5f, "def"},
+      {"other key", [](SettingsStore& s) { s.SetInt("A", 3); s.SetInt("a ", 3); }, false, 7, 7.5f, "def"},
+  };
+  for (const TypedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    store.DeleteAll();
+    c.write(store);
+    EXPECT_EQ(store.HasKey("a"), c.hasKey);
+    EXPECT_EQ(store.GetInt("a", 7), c.asInt);
+    EXPECT_EQ(store.GetFloat("a", 7.5f), c.asFloat);
+    EXPECT_EQ(store.GetString("a", "def"), c.asString);
+  }
+}
+
+TEST_F(SettingsStoreTest, DefaultsWithoutArguments) {
+  EXPECT_EQ(store.GetInt("none"), 0);
+  EXPECT_EQ(store.GetFloat("none"), 0.0f);
+  EXPECT_EQ(store.GetString("none"), "");
+}
+
+TEST_F(SettingsStoreTest, DeleteTouchesOnlyItsKey) {
+  store.SetInt("coins", 10);
+  store.SetInt("level", 3);
+  store.DeleteKey("coins");
+  EXPECT_FALSE(store.HasKey("coins"));
+  EXPECT_EQ(store.GetInt("level"), 3);
+  store.DeleteAll();
+  EXPECT_FALSE(store.HasKey("level"));
+}
+
+// Keys and values are bound, never spliced into SQL.
+TEST_F(SettingsStoreTest, KeysWithQuotesAndSqlAreJustKeys) {
+  const std::vector<std::string> keys = {
+      "it's", "\"quoted\"", "a'); DROP TABLE settings; --", "'", "", "with space", "line\nbreak", "ключ", "%_*?",
+  };
+  for (const std::string& key : keys) store.SetString(key, "value of " + key);
+  for (const std::string& key : keys) {
+    SCOPED_TRACE(key);
+    EXPECT_TRUE(store.HasKey(key));
+    EXPECT_EQ(store.GetString(key), "value of " + key);
+  }
+  store.SetString("v", "O'Brien said \"hi\"; --");
+  EXPECT_EQ(store.GetString("v"), "O'Brien said \"hi\"; --");
+  store.DeleteKey("'");
+  EXPECT_FALSE(store.HasKey("'"));
+  EXPECT_TRUE(store.HasKey("it's"));
+}
+
+TEST_F(SettingsStoreTest, UsesWriteAheadJournal) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(store.FilePath().c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal");
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  EXPECT_EQ(fs::path(store.FilePath()).filename(), "settings.db");
+}
+
+enum class EChildEnd { Exits, Killed };
+
+// The child writes through its own store and dies without closing it; the parent then reads.
+void WriteInChildThatDies(const std::string& folder, EChildEnd end) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(ready[0]);
+    // Nothing may escape into the test runner's copy in the child.
+    try {
+      SettingsStore child(folder);
+      child.SetInt("coins", 125);
+      child.SetFloat("volume", 0.75f);
+      child.SetString("skin", "Golden");
+      child.DeleteKey("stale");
+    } catch (...) {
+      _exit(3);
+    }
+    if (end == EChildEnd::Exits) _exit(0);
+    const char done = 1;
+    if (write(ready[1], &done, 1) != 1) _exit(2);
+    for (;;) pause();
+  }
+  close(ready[1]);
+  if (end == EChildEnd::Killed) {
+    char done = 0;
+    ASSERT_EQ(read(ready[0], &done, 1), 1);
+    kill(pid, SIGKILL);
+  }
+  close(ready[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  const bool endedAsPlanned = end == EChildEnd::Exits ? WIFEXITED(status) && WEXITSTATUS(status) == 0
+                                                     : WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  EXPECT_TRUE(endedAsPlanned) << "child status " << status;
+}
+
+TEST(SettingsStorePersistence, WritesSurviveAWriterThatDies) {
+  for (const EChildEnd end : {EChildEnd::Exits, EChildEnd::Killed}) {
+    SCOPED_TRACE(end == EChildEnd::Exits ? "exits without closing" : "killed");
+    const TempFolder folder;
+    SettingsStore openBefore(folder.path);
+    openBefore.SetString("stale", "x");
+    WriteInChildThatDies(folder.path, end);
+
+    const SettingsStore reopened(folder.path);
+    for (const SettingsStore* store : {static_cast<const SettingsStore*>(&openBefore), &reopened}) {
+      EXPECT_EQ(store->GetInt("coins"), 125);
+      EXPECT_EQ(store->GetFloat("volume"), 0.75f);
+      EXPECT_EQ(store->GetString("skin"), "Golden");
+      EXPECT_FALSE(store->HasKey("stale"));
+    }
+  }
+}
+
+TEST(SettingsStoreOpen, CreatesMissingFolders) {
+  const TempFolder folder;
+  const std::string nested = folder.path + "/a/b/orchard-er";
+  SettingsStore store(nested);
+  store.SetInt("x", 1);
+  EXPECT_TRUE(fs::is_regular_file(nested + "/settings.db"));
+}
+
+TEST(SettingsStoreOpen, FailureNamesTheFile) {
+  const TempFolder folder;
+  const std::string plainFile = folder.path + "/plain";
+  std::ofstream(plainFile) << "not a folder";
+  const std::string dbIsFolder = folder.path + "/dbfolder";
+  fs::create_directories(dbIsFolder + "/settings.db");
+
+  for (const std::string& dataDir : {plainFile, dbIsFolder}) {
+    SCOPED_TRACE(dataDir);
+    try {
+      SettingsStore store(dataDir);
+      ADD_FAILURE() << "opened";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(dataDir), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(SettingsStoreInstance, OpenSwitchesTheGameStore) {
+  const TempFolder first;
+  const TempFolder second;
+  SettingsStore::Open(first.path);
+  SettingsStore::Instance().SetInt("level", 4);
+  SettingsStore::Open(second.path);
+  EXPECT_FALSE(SettingsStore::Instance().HasKey("level"));
+  SettingsStore::Open(first.path);
+  EXPECT_EQ(SettingsStore::Instance().GetInt("level"), 4);
+  EXPECT_EQ(SettingsStore::Instance().FilePath(), first.path + "/settings.db");
+}
+
+TEST(SettingsStoreInstance, FailedOpenKeepsTheOpenStore) {
+  const TempFolder folder;
+  SettingsStore::Open(folder.path);
+  const std::string plainFile = folder.path + "/plain";
+  std::ofstream(plainFile) << "x";
+  EXPECT_THROW(SettingsStore::Open(plainFile), std::runtime_error);
+  EXPECT_EQ(SettingsStore::Instance().FilePath(), folder.path + "/settings.db");
+}
+
+class SettingsStoreDataDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
+      const char* value = std::getenv(name);
+      saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved) {
+      if (value) setenv(name.c_str(), value->c_str(), 1);
+      else unsetenv(name.c_str());
+    }
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
+TEST_F(SettingsStoreDataDir, FollowsXdgElseHome) {
+  struct Case {
+    const char* xdg;  // nullptr: unset
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/data/xdg", "/data/xdg/orchard-er"},
+      {nullptr, "/home/player/.local/share/orchard-er"},
+      {"", "/home/player/.local/share/orchard-er"},
+      {"relative/dir", "/home/player/.local/share/orchard-er"},
+  };
+  setenv("HOME", "/home/player", 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
+    if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1);
+    else unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(SettingsStore::DefaultDataDir(), c.expected);
+  }
+}
+
+}  // namespace
