@@ -1,0 +1,80 @@
+#pragma once
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioVoice.h"
+#include "engine/audio/AudioVoiceHandle.h"
+
+namespace engine {
+
+// Owns the voices and sums the playing ones. Mix runs on the sound device's thread; every other
+// method belongs to the game thread. One mutex guards the voices and is held only briefly.
+class AudioMixer {
+ public:
+  struct PlayRecord {
+    std::string clipName;
+    std::uint64_t sequence = 0;
+  };
+
+  AudioMixer();
+
+  // A voice kept until DestroyVoice, for an owner that plays it again and again.
+  AudioVoiceHandle CreateVoice();
+  void DestroyVoice(AudioVoiceHandle voice);
+  bool Exists(AudioVoiceHandle voice) const;
+
+  void SetClip(AudioVoiceHandle voice, AudioClipPtr clip);  // stops and rewinds
+  void SetLoop(AudioVoiceHandle voice, bool loop);
+  void SetVolume(AudioVoiceHandle voice, float volume);
+  void SetPitch(AudioVoiceHandle voice, float pitch);
+  void SetTime(AudioVoiceHandle voice, double seconds);  // clamped to the clip
+  void Play(AudioVoiceHandle voice);                      // from the voice's current time
+  void Pause(AudioVoiceHandle voice);
+  void Stop(AudioVoiceHandle voice);                      // stops and rewinds
+  bool IsPlaying(AudioVoiceHandle voice) const;
+  double Time(AudioVoiceHandle voice) const;
+  AudioVoice State(AudioVoiceHandle voice) const;  // a copy; default state for a stale handle
+
+  // Fire and forget: the voice recycles itself once finished.
+  AudioVoiceHandle PlayOneShot(AudioClipPtr clip, float volume = 1.0f, float pitch = 1.0f);
+  void StopAll();
+  int PlayingCount() const;
+
+  void SetMasterVolume(float volume);
+  float MasterVolume() const;
+  void SetMuted(bool muted);  // muted voices still advance
+  bool Muted() const;
+
+  // Writes `frames` interleaved stereo frames and advances every playing voice by that span.
+  void Mix(float* stereoOut, int frames, int sampleRate);
+  // The same change of voice state as Mix, without producing samples (headless).
+  void Advance(double seconds);
+
+  // Every Play and PlayOneShot of a clip, in order, for tests.
+  const std::vector<PlayRecord>& Played() const { return played; }
+  void ClearPlayed() { played.clear(); }
+
+ private:
+  struct Slot {
+    AudioVoice voice;
+    std::uint32_t generation = 1;
+    bool used = false;
+    bool oneShot = false;
+  };
+
+  AudioVoiceHandle Acquire(bool oneShot, AudioClipPtr& released);
+  Slot* Find(AudioVoiceHandle voice);
+  const Slot* Find(AudioVoiceHandle voice) const;
+  void Record(const AudioClipPtr& clip);
+
+  mutable std::mutex mutex;
+  std::vector<Slot> slots;
+  float masterVolume = 1.0f;
+  bool muted = false;
+  std::vector<PlayRecord> played;  // game thread only
+  std::uint64_t playSequence = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+enum class EImpact { Medium, Heavy };
+
+// Impacts for the device's rumble motor. Each delivered impact goes to the device sink the
+// platform installs and is recorded, so tests can check what the player would have felt.
+class Haptics {
+ public:
+  struct Record {
+    EImpact impact = EImpact::Medium;
+    std::uint64_t sequence = 0;  // counts delivered impacts since start-up, never reset
+    double time = 0.0;           // from the clock, 0 without one
+  };
+  using DeviceSink = std::function<void(EImpact)>;
+  using Clock = std::function<double()>;
+
+  static Haptics& Instance();
+
+  void Impact(EImpact impact);  // dropped while disabled
+  void SetEnabled(bool enabled);
+  bool Enabled() const { return enabled; }
+
+  void SetDeviceSink(DeviceSink sink);
+  void SetClock(Clock clock);  // usually the world's game time
+
+  const std::vector<Record>& Recorded() const { return records; }
+  void ClearRecord() { records.clear(); }
+
+ private:
+  bool enabled = true;
+  DeviceSink deviceSink;
+  Clock clock;
+  std::vector<Record> records;
+  std::uint64_t sequence = 0;
+};
+
+}  // namespace engine

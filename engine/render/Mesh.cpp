@@ -1,0 +1,185 @@
+#include "engine/render/Mesh.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <numeric>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+
+constexpr float SMOOTH_COS = 0.5f;  // seam copies whose faces differ by less than 60 degrees share a normal
+
+using PositionKey = std::array<std::uint32_t, 3>;
+
+PositionKey KeyOf(Vec3 p) {
+  // Adding +0 turns -0 into +0 so both land on the same key.
+  return {std::bit_cast<std::uint32_t>(p.x + 0.0f), std::bit_cast<std::uint32_t>(p.y + 0.0f),
+          std::bit_cast<std::uint32_t>(p.z + 0.0f)};
+}
+
+Vec3 SafeNormalize(Vec3 v, Vec3 fallback) {
+  const float len = glm::length(v);
+  return len > 0.0f ? v / len : fallback;
+}
+
+struct NormalCluster {
+  Vec3 sum{0.0f};
+  Vec3 direction{0.0f};
+};
+
+}  // namespace
+
+void Mesh::RecalculateNormals() {
+  const std::size_t count = positions.size();
+  std::vector<Vec3> faceSums(count, Vec3(0.0f));
+  for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+    const std::uint32_t a = indices[t], b = indices[t + 1], c = indices[t + 2];
+    const Vec3 pa = positions[a], pb = positions[b], pc = positions[c];
+    const Vec3 n = glm::cross(pb - pa, pc - pa);
+    const float twiceArea = glm::length(n);
+    if (twiceArea == 0.0f) continue;
+    // Weighted by the corner angle, so how a surface is split into triangles does not tilt it.
+    const Vec3 unit = n / twiceArea;
+    faceSums[a] += unit * std::atan2(twiceArea, glm::dot(pb - pa, pc - pa));
+    faceSums[b] += unit * std::atan2(twiceArea, glm::dot(pc - pb, pa - pb));
+    faceSums[c] += unit * std::atan2(twiceArea, glm::dot(pa - pc, pb - pc));
+  }
+
+  std::vector<PositionKey> keys(count);
+  for (std::size_t i = 0; i < count; ++i) keys[i] = KeyOf(positions[i]);
+  std::vector<std::uint32_t> order(count);
+  std::iota(order.begin(), order.end(), 0u);
+  std::sort(order.begin(), order.end(), [&](std::uint32_t l, std::uint32_t r) { return keys[l] < keys[r]; });
+
+  normals.assign(count, Vec3(0.0f, 1.0f, 0.0f));
+  std::vector<NormalCluster> clusters;
+  std::vector<int> clusterOf;
+  for (std::size_t first = 0; first < count;) {
+    std::size_t last = first + 1;
+    while (last < count && keys[order[last]] == keys[order[first]]) ++last;
+
+    clusters.clear();
+    clusterOf.assign(last - first, -1);
+    for (std::size_t k = first; k < last; ++k) {
+      const Vec3 sum = faceSums[order[k]];
+      const Vec3 dir = SafeNormalize(sum, Vec3(0.0f));
+      int chosen = -1;
+      for (std::size_t c = 0; c < clusters.size() && chosen < 0; ++c) {
+        if (glm::dot(clusters[c].direction, dir) >= SMOOTH_COS) chosen = static_cast<int>(c);
+      }
+      if (chosen < 0) {
+        clusters.push_back({});
+        chosen = static_cast<int>(clusters.size()) - 1;
+      }
+      NormalCluster& cluster = clusters[static_cast<std::size_t>(chosen)];
+      cluster.sum += sum;
+      cluster.direction = SafeNormalize(cluster.sum, Vec3(0.0f));
+      clusterOf[k - first] = chosen;
+    }
+    for (std::size_t k = first; k < last; ++k) {
+      const Vec3 dir = clusters[static_cast<std::size_t>(clusterOf[k - first])].direction;
+      if (dir != Vec3(0.0f)) normals[order[k]] = dir;
+    }
+    first = last;
+  }
+  MarkChanged();
+}
+
+void Mesh::RecalculateBounds() {
+  if (positions.empty()) {
+    bounds = Bounds{};
+    return;
+  }
+  Vec3 lo = positions[0], hi = positions[0];
+  for (const Vec3& p : positions) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  bounds = Bounds::FromMinMax(lo, hi);
+}
+
+int Mesh::AddBlendShape(std::string shapeName, std::span<const Vec3> deltaPositions,
+                        std::span<const Vec3> deltaNormals) {
+  if (deltaPositions.size() != VertexCount() || (!deltaNormals.empty() && deltaNormals.size() != VertexCount()))
+    throw std::invalid_argument("blend shape '" + shapeName + "' needs one delta per vertex");
+  BlendShape shape;
+  shape.name = std::move(shapeName);
+  const Vec3 zero(0.0f);
+  for (std::size_t v = 0; v < deltaPositions.size(); ++v) {
+    const Vec3 dn = deltaNormals.empty() ? zero : deltaNormals[v];
+    if (deltaPositions[v] == zero && dn == zero) continue;
+    shape.vertices.push_back(static_cast<std::uint32_t>(v));
+    shape.deltaPositions.push_back(deltaPositions[v]);
+    if (!deltaNormals.empty()) shape.deltaNormals.push_back(dn);
+  }
+  return AddBlendShape(std::move(shape));
+}
+
+int Mesh::AddBlendShape(BlendShape shape) {
+  const std::size_t n = shape.vertices.size();
+  const bool sizesMatch =
+      shape.deltaPositions.size() == n && (shape.deltaNormals.empty() || shape.deltaNormals.size() == n);
+  const bool ascending = std::adjacent_find(shape.vertices.begin(), shape.vertices.end(),
+                                            std::greater_equal<>()) == shape.vertices.end();
+  const bool inRange = n == 0 || shape.vertices.back() < VertexCount();
+  if (!sizesMatch || !ascending || !inRange)
+    throw std::invalid_argument("blend shape '" + shape.name + "' has mismatched or unordered vertices");
+
+  MarkChanged();
+  const int existing = BlendShapeIndex(shape.name);
+  if (existing >= 0) {
+    blendShapes[static_cast<std::size_t>(existing)] = std::move(shape);
+    return existing;
+  }
+  blendShapes.push_back(std::move(shape));
+  return BlendShapeCount() - 1;
+}
+
+int Mesh::BlendShapeIndex(std::string_view shapeName) const {
+  for (std::size_t i = 0; i < blendShapes.size(); ++i)
+    if (blendShapes[i].name == shapeName) return static_cast<int>(i);
+  return -1;
+}
+
+void Mesh::ClearBlendShapes() {
+  blendShapes.clear();
+  MarkChanged();
+}
+
+void Mesh::Blend(std::span<const float> weights0to100, std::vector<Vec3>& outPositions,
+                 std::vector<Vec3>& outNormals) const {
+  outPositions.assign(positions.begin(), positions.end());
+  const bool withNormals = normals.size() == positions.size();
+  if (withNormals)
+    outNormals.assign(normals.begin(), normals.end());
+  else
+    outNormals.clear();
+
+  const std::size_t shapeCount = std::min(blendShapes.size(), weights0to100.size());
+  bool normalsMoved = false;
+  for (std::size_t s = 0; s < shapeCount; ++s) {
+    if (weights0to100[s] == 0.0f) continue;
+    const float k = weights0to100[s] * 0.01f;
+    const BlendShape& shape = blendShapes[s];
+    const std::size_t n = shape.vertices.size();
+    for (std::size_t j = 0; j < n; ++j) outPositions[shape.vertices[j]] += shape.deltaPositions[j] * k;
+    if (withNormals && !shape.deltaNormals.empty()) {
+      for (std::size_t j = 0; j < n; ++j) outNormals[shape.vertices[j]] += shape.deltaNormals[j] * k;
+      normalsMoved = true;
+    }
+  }
+  if (!normalsMoved) return;
+
+  // A second pass, after every shape has been added; normalising twice changes nothing.
+  for (std::size_t s = 0; s < shapeCount; ++s) {
+    const BlendShape& shape = blendShapes[s];
+    if (weights0to100[s] == 0.0f || shape.deltaNormals.empty()) continue;
+    for (const std::uint32_t v : shape.vertices) outNormals[v] = SafeNormalize(outNormals[v], normals[v]);
+  }
+}
+
+}  // namespace engine
