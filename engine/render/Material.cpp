@@ -45,7 +45,9 @@ Material::Material(EShader shaderKind, std::string materialName)
 
 int Material::DefaultRenderQueue(EShader shaderKind) { return SHADER_TRAITS[static_cast<int>(shaderKind)].renderQueue; }
 
-bool Material::IsTransparentShader(EShader shaderKind) { return SHADER_TRAITS[static_cast<int>(shaderKind)].transparent; }
+bool Material::IsTransparentShader(EShader shaderKind) {
+  return SHADER_TRAITS[static_cast<int>(shaderKind)].transparent;
+}
 
 void Material::SetFloat(std::string_view property, float value) { FindOrAdd(floats, property).value = value; }
 
@@ -80,7 +82,9 @@ bool Material::HasTexture(std::string_view property) const {
   return p && p->texture;
 }
 
-void Material::SetTextureOffset(std::string_view property, Vec2 offset) { FindOrAdd(textures, property).offset = offset; }
+void Material::SetTextureOffset(std::string_view property, Vec2 offset) {
+  FindOrAdd(textures, property).offset = offset;
+}
 
 Vec2 Material::GetTextureOffset(std::string_view property) const {
   const TextureProperty* p = Find(textures, property);

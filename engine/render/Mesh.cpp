@@ -26,11 +26,6 @@ Vec3 SafeNormalize(Vec3 v, Vec3 fallback) {
   return len > 0.0f ? v / len : fallback;
 }
 
-struct NormalCluster {
-  Vec3 sum{0.0f};
-  Vec3 direction{0.0f};
-};
-
 }  // namespace
 
 void Mesh::RecalculateNormals() {
@@ -56,33 +51,43 @@ void Mesh::RecalculateNormals() {
   std::sort(order.begin(), order.end(), [&](std::uint32_t l, std::uint32_t r) { return keys[l] < keys[r]; });
 
   normals.assign(count, Vec3(0.0f, 1.0f, 0.0f));
-  std::vector<NormalCluster> clusters;
-  std::vector<int> clusterOf;
+  std::vector<std::size_t> root;
+  std::vector<Vec3> directions, groupSums;
+  const auto findRoot = [&root](std::size_t k) {
+    while (root[k] != k) k = root[k] = root[root[k]];
+    return k;
+  };
   for (std::size_t first = 0; first < count;) {
     std::size_t last = first + 1;
     while (last < count && keys[order[last]] == keys[order[first]]) ++last;
-
-    clusters.clear();
-    clusterOf.assign(last - first, -1);
-    for (std::size_t k = first; k < last; ++k) {
-      const Vec3 sum = faceSums[order[k]];
-      const Vec3 dir = SafeNormalize(sum, Vec3(0.0f));
-      int chosen = -1;
-      for (std::size_t c = 0; c < clusters.size() && chosen < 0; ++c) {
-        if (glm::dot(clusters[c].direction, dir) >= SMOOTH_COS) chosen = static_cast<int>(c);
-      }
-      if (chosen < 0) {
-        clusters.push_back({});
-        chosen = static_cast<int>(clusters.size()) - 1;
-      }
-      NormalCluster& cluster = clusters[static_cast<std::size_t>(chosen)];
-      cluster.sum += sum;
-      cluster.direction = SafeNormalize(cluster.sum, Vec3(0.0f));
-      clusterOf[k - first] = chosen;
+    const std::size_t copies = last - first;
+    if (copies == 1) {
+      normals[order[first]] = SafeNormalize(faceSums[order[first]], normals[order[first]]);
+      first = last;
+      continue;
     }
-    for (std::size_t k = first; k < last; ++k) {
-      const Vec3 dir = clusters[static_cast<std::size_t>(clusterOf[k - first])].direction;
-      if (dir != Vec3(0.0f)) normals[order[k]] = dir;
+
+    // Copies whose faces agree join, and so do chains of them: all the copies at a pole or a tip
+    // end up in one group.
+    root.resize(copies);
+    std::iota(root.begin(), root.end(), std::size_t{0});
+    directions.resize(copies);
+    for (std::size_t k = 0; k < copies; ++k) directions[k] = SafeNormalize(faceSums[order[first + k]], Vec3(0.0f));
+    for (std::size_t a = 0; a < copies; ++a) {
+      if (directions[a] == Vec3(0.0f)) continue;
+      for (std::size_t b = a + 1; b < copies; ++b)
+        if (glm::dot(directions[a], directions[b]) >= SMOOTH_COS) root[findRoot(b)] = findRoot(a);
+    }
+    groupSums.assign(copies, Vec3(0.0f));
+    for (std::size_t k = 0; k < copies; ++k) groupSums[findRoot(k)] += faceSums[order[first + k]];
+
+    // A copy in no triangle takes the normal of the largest group here.
+    std::size_t largest = 0;
+    for (std::size_t k = 1; k < copies; ++k)
+      if (glm::length(groupSums[k]) > glm::length(groupSums[largest])) largest = k;
+    for (std::size_t k = 0; k < copies; ++k) {
+      const std::size_t group = directions[k] == Vec3(0.0f) ? largest : findRoot(k);
+      normals[order[first + k]] = SafeNormalize(groupSums[group], normals[order[first + k]]);
     }
     first = last;
   }
@@ -123,8 +128,8 @@ int Mesh::AddBlendShape(BlendShape shape) {
   const std::size_t n = shape.vertices.size();
   const bool sizesMatch =
       shape.deltaPositions.size() == n && (shape.deltaNormals.empty() || shape.deltaNormals.size() == n);
-  const bool ascending = std::adjacent_find(shape.vertices.begin(), shape.vertices.end(),
-                                            std::greater_equal<>()) == shape.vertices.end();
+  const bool ascending =
+      std::adjacent_find(shape.vertices.begin(), shape.vertices.end(), std::greater_equal<>()) == shape.vertices.end();
   const bool inRange = n == 0 || shape.vertices.back() < VertexCount();
   if (!sizesMatch || !ascending || !inRange)
     throw std::invalid_argument("blend shape '" + shape.name + "' has mismatched or unordered vertices");

@@ -37,7 +37,8 @@ class Mesh {
   void MarkChanged() { ++version; }
 
   // Face normals averaged at each vertex. Copies of a vertex at the same position (UV seams,
-  // poles) share one normal when their faces agree within 60 degrees: seams stay smooth, edges hard.
+  // poles) share one normal when their faces agree within 60 degrees, directly or through other
+  // copies: seams stay smooth, real edges stay hard.
   void RecalculateNormals();
   void RecalculateBounds();
 

@@ -40,8 +40,12 @@ TEST(Bounds, ContainsCountsTheSurfaceAsInside) {
     Vec3 point;
     bool inside;
   } cases[] = {
-      {Vec3(0), true},         {Vec3(1, 1, 1), true},     {Vec3(-1, 0, 0.5f), true},
-      {Vec3(1.01f, 0, 0), false}, {Vec3(0, -1.01f, 0), false}, {Vec3(0, 0, 2), false},
+      {Vec3(0), true},
+      {Vec3(1, 1, 1), true},
+      {Vec3(-1, 0, 0.5f), true},
+      {Vec3(1.01f, 0, 0), false},
+      {Vec3(0, -1.01f, 0), false},
+      {Vec3(0, 0, 2), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y << "," << c.point.z);
@@ -55,12 +59,12 @@ TEST(Bounds, IntersectsWhenOverlappingOrTouchingOnEveryAxis) {
     Vec3 min, max;
     bool hits;
   } cases[] = {
-      {Vec3(0.5f), Vec3(2), true},                    // overlapping corner
-      {Vec3(0.25f), Vec3(0.75f), true},               // inside
-      {Vec3(1, 0, 0), Vec3(2, 1, 1), true},           // touching face
-      {Vec3(1.1f, 0, 0), Vec3(2, 1, 1), false},       // apart on x
-      {Vec3(0, 1.1f, 0), Vec3(1, 2, 1), false},       // apart on y
-      {Vec3(0, 0, -2), Vec3(1, 1, -0.1f), false},     // apart on z
+      {Vec3(0.5f), Vec3(2), true},                 // overlapping corner
+      {Vec3(0.25f), Vec3(0.75f), true},            // inside
+      {Vec3(1, 0, 0), Vec3(2, 1, 1), true},        // touching face
+      {Vec3(1.1f, 0, 0), Vec3(2, 1, 1), false},    // apart on x
+      {Vec3(0, 1.1f, 0), Vec3(1, 2, 1), false},    // apart on y
+      {Vec3(0, 0, -2), Vec3(1, 1, -0.1f), false},  // apart on z
   };
   for (const auto& c : cases) {
     const Bounds b = Bounds::FromMinMax(c.min, c.max);

@@ -33,8 +33,8 @@ TEST(Material, ShaderKindSetsQueueAndTransparency) {
     int queue;
     bool transparent;
   } cases[] = {
-      {EShader::Toon, 2000, false},       {EShader::Unlit, 2000, false}, {EShader::Transparent, 3000, true},
-      {EShader::Particle, 3100, true},    {EShader::UI, 4000, true},
+      {EShader::Toon, 2000, false},    {EShader::Unlit, 2000, false}, {EShader::Transparent, 3000, true},
+      {EShader::Particle, 3100, true}, {EShader::UI, 4000, true},
   };
   for (const auto& c : cases) {
     const Material m(c.shader, "Mat");
