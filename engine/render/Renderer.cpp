@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/animation/AnimationBindingRegistry.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -91,4 +92,28 @@ const std::vector<Vec3>* SkinnedMeshRenderer::DrawnNormals() const {
 
 std::uint64_t SkinnedMeshRenderer::DrawnVersion() const { return (mesh_ ? mesh_->version : 0) * 1000003u + weightVersion_; }
 
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Animation clips reach blend-shape weights and material values of renderers through these.
+const AnimationBindingRegistry::Id kRendererBindings = AnimationBindingRegistry::Add<Renderer>(
+    [](Renderer& r, EAnimatedProperty property, const std::string& name) -> AnimationSetter {
+      switch (property) {
+        case EAnimatedProperty::BlendShape: {
+          auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(&r);
+          const int index = skinned && skinned->SharedMesh() ? skinned->SharedMesh()->BlendShapeIndex(name) : -1;
+          if (index < 0) return {};
+          return [skinned, index](const Vec4& v) { skinned->SetBlendShapeWeight(index, v.x); };
+        }
+        case EAnimatedProperty::MaterialFloat:
+          return [&r, name](const Vec4& v) { r.GetMaterial().SetFloat(name, v.x); };
+        case EAnimatedProperty::MaterialColor:
+          return [&r, name](const Vec4& v) { r.GetMaterial().SetColor(name, v); };
+        default: return {};
+      }
+    });
+
+}  // namespace
 }  // namespace engine

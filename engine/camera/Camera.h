@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/camera/Lens.h"
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+// A perspective camera looking along its transform's +z. Screen points are pixels of the screen
+// (world.input.screenWidth x screenHeight) from the bottom-left corner, y up; viewport points run
+// 0..1 across it. The z of a screen or viewport point is the depth in world units along forward.
+class Camera : public Component {
+ public:
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000.0f;
+  Color clearColor{0.19f, 0.3f, 0.47f, 1.0f};
+  int depth = 0;                            // cameras draw in increasing depth
+  std::uint32_t cullingMask = 0xFFFFFFFFu;  // one bit per layer shown
+
+  // The enabled camera on an object tagged "MainCamera" (the earliest enabled one), or null.
+  static Camera* Main(World& world);
+
+  Lens GetLens() const { return {fieldOfView, nearClipPlane, farClipPlane}; }
+  void SetLens(const Lens& lens);
+
+  int PixelWidth() const;
+  int PixelHeight() const;
+  float Aspect() const;  // width over height
+
+  Mat4 ViewMatrix() const;  // world to camera space: +x right, +y up, +z forward
+  Mat4 ProjectionMatrix() const;
+  Mat4 ViewProjectionMatrix() const { return ProjectionMatrix() * ViewMatrix(); }
+
+  // Rays start on the near plane.
+  Ray ScreenPointToRay(Vec2 screen) const;
+  Ray ViewportPointToRay(Vec2 viewport) const;
+  Vec3 WorldToScreenPoint(Vec3 world) const;
+  Vec3 WorldToViewportPoint(Vec3 world) const;
+  Vec3 ScreenToWorldPoint(Vec3 screen) const;
+  Vec3 ViewportToWorldPoint(Vec3 viewport) const;
+  Vec2 ScreenToViewportPoint(Vec2 screen) const;
+  Vec2 ViewportToScreenPoint(Vec2 viewport) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  // Camera-space direction through a viewport point, with z = 1.
+  Vec3 ViewportDirection(Vec2 viewport) const;
+};
+
+}  // namespace engine
