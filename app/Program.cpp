@@ -1,45 +1,58 @@
 #include "app/Program.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 
+#include "content/demo/DemoScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/resources/Resources.h"
+#include "engine/storage/SettingsStore.h"
+#include "platform/Platform.h"
 
 namespace app {
 
-namespace {
-std::string DataDir(const CommandLine& o) {
-  if (!o.dataDir.empty()) return o.dataDir;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/orchard-er";
-  const char* home = std::getenv("HOME");
-  return std::string(home ? home : ".") + "/.local/share/orchard-er";
-}
-}  // namespace
-
 int Program::Run() {
-  const std::string dataDir = DataDir(options_);
+  const std::string dataDir = options_.dataDir.empty() ? engine::SettingsStore::DefaultDataDir() : options_.dataDir;
   std::filesystem::create_directories(dataDir);
   engine::Log::OpenFile(dataDir + "/orchard-er.log");
   if (!options_.logFile.empty()) engine::Log::OpenFile(options_.logFile);
+  engine::SettingsStore::Open(dataDir);
+  if (!options_.assetsDir.empty()) engine::Resources::SetRoot(options_.assetsDir);
   engine::Random::Seed(options_.seed.value_or(static_cast<unsigned long long>(
       std::chrono::steady_clock::now().time_since_epoch().count())));
 
-  engine::World world;
-  world.useFixedDelta = options_.fixedDt.has_value() || options_.headless;
-  world.fixedDelta = static_cast<float>(options_.fixedDt.value_or(1.0 / 60.0));
+  platform::PlatformOptions po;
+  po.headless = options_.headless;
+  po.offscreen = options_.offscreen;
+  po.fullscreen = options_.fullscreen;
+  po.windowWidth = options_.windowWidth;
+  po.windowHeight = options_.windowHeight;
+  std::unique_ptr<platform::Platform> device = platform::CreatePlatform(po);
 
-  auto last = std::chrono::steady_clock::now();
-  for (int frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
-    const auto now = std::chrono::steady_clock::now();
-    world.Step(std::chrono::duration<double>(now - last).count());
-    last = now;
-    if (options_.frames < 0 && options_.headless) break;  // nothing to play yet without a window
+  int exitCode = 0;
+  {
+    engine::World world;
+    world.useFixedDelta = options_.fixedDt.has_value() || options_.headless;
+    world.fixedDelta = static_cast<float>(options_.fixedDt.value_or(1.0 / 60.0));
+    device->Attach(world);
+    world.sceneBuilder = [](engine::World& w) { content::DemoScene::Build(w); };
+    world.ReloadScene();
+
+    auto last = std::chrono::steady_clock::now();
+    for (int frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
+      if (!device->PumpEvents(world)) break;
+      if (!options_.screenshot.empty() && frame == options_.frames - 1) device->CaptureNextFrame(options_.screenshot);
+      const auto now = std::chrono::steady_clock::now();
+      world.Step(std::chrono::duration<double>(now - last).count());
+      last = now;
+      if (options_.frames < 0 && !device->HasRenderer()) break;  // headless with no frame limit: nothing to wait for yet
+    }
+    device->Detach();
   }
   engine::Log::CloseFile();
-  return 0;
+  return exitCode;
 }
 
 }  // namespace app

@@ -1,0 +1,35 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/World.h"
+
+namespace platform {
+
+struct PlatformOptions {
+  bool headless = false;
+  bool offscreen = false;
+  bool fullscreen = false;
+  int windowWidth = 540;
+  int windowHeight = 960;
+  std::string title = "Orchard ER";
+};
+
+// What the program needs from the operating system: events in, frames and sound out.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  // Hooks the platform into the world: screen size, renderer, sound device, haptics, web addresses.
+  virtual void Attach(engine::World& world) = 0;
+  // Feeds this frame's device events into the world's input; false once the player closed the window.
+  virtual bool PumpEvents(engine::World& world) = 0;
+  // Asks for the next rendered frame to be written as PNG.
+  virtual void CaptureNextFrame(const std::string& path) = 0;
+  virtual bool HasRenderer() const = 0;
+  // Stops the sound device before the world goes away.
+  virtual void Detach() = 0;
+};
+
+std::unique_ptr<Platform> CreatePlatform(const PlatformOptions& options);
+
+}  // namespace platform

@@ -1,0 +1,406 @@
+#include "platform/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "platform/gl/Shaders.h"
+
+namespace platform {
+
+using namespace engine;
+
+namespace {
+
+constexpr int kFloatsPerVertex = 12;
+
+std::shared_ptr<Texture> SoftDot() {
+  auto t = std::make_shared<Texture>(64, 64, Color(1.0f, 1.0f, 1.0f, 0.0f));
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const float d = glm::length(Vec2(x + 0.5f, y + 0.5f) / 32.0f - Vec2(1.0f));
+      const float a = std::clamp(1.0f - d, 0.0f, 1.0f);
+      t->SetPixel(x, y, Color(1.0f, 1.0f, 1.0f, std::min(1.0f, a * a * 2.2f)));
+    }
+  return t;
+}
+
+float Opacity(const Material& m) {
+  return m.GetFloat("_Opacity", 1.0f) * m.GetFloat("_opacity", 1.0f) * m.GetFloat("_opacity1", 1.0f) * m.GetFloat("_fade", 1.0f);
+}
+
+bool IsTransparent(const Material& m) {
+  return m.transparent || m.shader == EShader::Transparent || Opacity(m) < 0.999f || m.GetColor(Material::COLOR).a < 0.999f;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer()
+    : scene_("scene", shaders::SCENE_VS, shaders::SCENE_FS),
+      depth_("depth", shaders::DEPTH_VS, shaders::DEPTH_FS),
+      quad_("quad", shaders::QUAD_VS, shaders::QUAD_FS),
+      white_(std::make_shared<Texture>(1, 1, Color(1.0f))),
+      dot_(SoftDot()) {
+  glGenVertexArrays(1, &quadVao_);
+  glGenBuffers(1, &quadVbo_);
+  glBindVertexArray(quadVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+  const GLsizei stride = sizeof(QuadVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+  glBindVertexArray(0);
+  EnsureShadowMap();
+}
+
+GlRenderer::~GlRenderer() {
+  for (auto& [key, g] : meshes_) {
+    glDeleteVertexArrays(1, &g.vao);
+    glDeleteBuffers(1, &g.vbo);
+    glDeleteBuffers(1, &g.ibo);
+  }
+  for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
+  glDeleteFramebuffers(1, &shadowFbo_);
+  glDeleteTextures(1, &shadowTex_);
+  glDeleteVertexArrays(1, &quadVao_);
+  glDeleteBuffers(1, &quadVbo_);
+}
+
+void GlRenderer::EnsureShadowMap() {
+  if (shadowFbo_) return;
+  glGenTextures(1, &shadowTex_);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::BeginFrame(int width, int height, Color clear) {
+  ++frame_;
+  drawCalls_ = 0;
+  width_ = std::max(1, width);
+  height_ = std::max(1, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width_, height_);
+  glClearColor(clear.r, clear.g, clear.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+GLuint GlRenderer::TextureFor(const std::shared_ptr<Texture>& texture) {
+  const std::shared_ptr<Texture>& t = texture ? texture : white_;
+  GpuTexture& g = textures_[t.get()];
+  if (!g.tracked || g.source.lock() != t) {
+    g.source = t;
+    g.tracked = true;
+    g.version = 0;
+  }
+  return Bind(g, *t);
+}
+
+GLuint GlRenderer::TextureFor(const Texture* texture) {
+  if (!texture) return TextureFor(white_);
+  GpuTexture& g = textures_[texture];
+  if (g.width != texture->width || g.height != texture->height) g.version = 0;
+  return Bind(g, *texture);
+}
+
+GLuint GlRenderer::Bind(GpuTexture& g, const Texture& t) {
+  if (!g.id) glGenTextures(1, &g.id);
+  g.lastUsed = frame_;
+  glBindTexture(GL_TEXTURE_2D, g.id);
+  if (g.version != t.version && t.width > 0 && t.height > 0) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.data());
+    const GLint filter = t.filterLinear ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    const GLint wrap = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    g.version = t.version;
+    g.width = t.width;
+    g.height = t.height;
+  }
+  return g.id;
+}
+
+GlRenderer::GpuMesh* GlRenderer::MeshFor(const Renderer& r) {
+  const Mesh* mesh = r.DrawnMesh();
+  if (!mesh || mesh->positions.empty() || mesh->indices.empty()) return nullptr;
+  GpuMesh& g = meshes_[&r];
+  if (g.owner.lock() != r.LivenessToken().lock()) {
+    if (!g.vao) {
+      glGenVertexArrays(1, &g.vao);
+      glGenBuffers(1, &g.vbo);
+      glGenBuffers(1, &g.ibo);
+    }
+    g.owner = r.LivenessToken();
+    g.version = 0;
+  }
+  g.lastUsed = frame_;
+  if (g.version != r.DrawnVersion()) Upload(g, r);
+  return &g;
+}
+
+void GlRenderer::Upload(GpuMesh& g, const Renderer& r) {
+  const Mesh& m = *r.DrawnMesh();
+  const std::vector<Vec3>& positions = r.DrawnPositions() ? *r.DrawnPositions() : m.positions;
+  const std::vector<Vec3>& normals = r.DrawnNormals() ? *r.DrawnNormals() : m.normals;
+  std::vector<float> data(m.positions.size() * kFloatsPerVertex);
+  for (size_t i = 0; i < m.positions.size(); ++i) {
+    float* v = &data[i * kFloatsPerVertex];
+    const Vec3 p = i < positions.size() ? positions[i] : m.positions[i];
+    const Vec3 n = i < normals.size() ? normals[i] : Vec3(0, 1, 0);
+    const Vec2 uv = i < m.uvs.size() ? m.uvs[i] : Vec2(0.0f);
+    const Color c = i < m.colors.size() ? m.colors[i] : Color(1.0f);
+    const float vals[kFloatsPerVertex] = {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a};
+    std::copy(vals, vals + kFloatsPerVertex, v);
+  }
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_DYNAMIC_DRAW);
+  const GLsizei stride = kFloatsPerVertex * sizeof(float);
+  const int sizes[4] = {3, 3, 2, 4};
+  size_t offset = 0;
+  for (GLuint a = 0; a < 4; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+    offset += static_cast<size_t>(sizes[a]);
+  }
+  if (g.version == 0 || g.indexCount != static_cast<GLsizei>(m.indices.size())) {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)), m.indices.data(),
+                 GL_STATIC_DRAW);
+    g.indexCount = static_cast<GLsizei>(m.indices.size());
+  }
+  glBindVertexArray(0);
+  g.version = r.DrawnVersion();
+}
+
+void GlRenderer::DrawItemWith(const DrawItem& item, GlShader& shader, bool shadowPass) {
+  const Mat4& model = item.renderer->transform.LocalToWorldMatrix();
+  glUniformMatrix4fv(shader.Uniform("uModel"), 1, GL_FALSE, &model[0][0]);
+  if (!shadowPass) {
+    const Material& m = *item.material;
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix3fv(shader.Uniform("uNormalMatrix"), 1, GL_FALSE, &normalMatrix[0][0]);
+    const Color color = m.GetColor(Material::COLOR);
+    glUniform4f(shader.Uniform("uColor"), color.r, color.g, color.b, color.a);
+    Color multiply = m.GetColor("_ColorMultiply", Color(1.0f));
+    if (m.HasFloat("_ColorMultiply")) multiply = Color(Vec3(m.GetFloat("_ColorMultiply")), 1.0f);
+    glUniform4f(shader.Uniform("uColorMultiply"), multiply.r, multiply.g, multiply.b, multiply.a);
+    glUniform1f(shader.Uniform("uOpacity"), Opacity(m));
+    glUniform1f(shader.Uniform("uMetallic"), m.GetFloat("_Metallic", 0.0f));
+    glUniform1f(shader.Uniform("uUnlit"), m.shader == EShader::Unlit ? 1.0f : 0.0f);
+    const Vec2 st = m.GetTextureScale(Material::MAIN_TEX), off = m.GetTextureOffset(Material::MAIN_TEX);
+    glUniform4f(shader.Uniform("uMainTexST"), st.x, st.y, off.x, off.y);
+    glActiveTexture(GL_TEXTURE0);
+    TextureFor(m.GetTexture(Material::MAIN_TEX));
+    glUniform1i(shader.Uniform("uMainTex"), 0);
+    const std::shared_ptr<Texture>& paint = m.GetTexture("_PaintTex");
+    glActiveTexture(GL_TEXTURE1);
+    TextureFor(paint);
+    glUniform1i(shader.Uniform("uPaintTex"), 1);
+    glUniform1f(shader.Uniform("uHasPaint"), paint ? 1.0f : 0.0f);
+    glActiveTexture(GL_TEXTURE0);
+  }
+  glBindVertexArray(item.mesh->vao);
+  glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+  ++drawCalls_;
+}
+
+void GlRenderer::DrawScene(World& world, const RenderView& view) {
+  const RenderSettings& settings = world.Service<RenderSettings>();
+  const Light* sun = nullptr;
+  for (Light* l : world.FindObjectsOfType<Light>())
+    if (l->IsActiveAndEnabled() && l->type == ELightType::Directional) {
+      sun = l;
+      break;
+    }
+  const Vec3 lightDir = sun ? -sun->transform.Forward() : glm::normalize(Vec3(0.3f, 1.0f, -0.4f));
+  const Color lightColor = sun ? sun->color * sun->intensity : Color(1.0f);
+
+  std::vector<DrawItem> opaque, transparent;
+  for (Renderer* r : world.FindObjectsOfType<Renderer>()) {
+    if (!r->IsActiveAndEnabled()) continue;
+    GpuMesh* g = MeshFor(*r);
+    if (!g) continue;
+    const float depth = glm::dot(r->WorldBounds().center - view.position, view.forward);
+    for (int s = 0; s < std::max(1, r->MaterialCount()); ++s) {
+      static const Material kDefault;
+      const Material* m = r->SharedMaterial(s) ? r->SharedMaterial(s).get() : &kDefault;
+      (IsTransparent(*m) ? transparent : opaque).push_back({r, m, g, depth});
+    }
+  }
+  std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.material->renderQueue < b.material->renderQueue; });
+  std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+    return a.depth > b.depth;
+  });
+
+  // Shadow pass: an orthographic box around the part of the view within the shadow distance.
+  const bool shadows = sun && sun->castShadows && settings.shadowDistance > 0.0f;
+  if (shadows) {
+    const float radius = settings.shadowDistance * 0.5f;
+    const Vec3 focus = view.position + view.forward * radius;
+    const Mat4 lightView = glm::lookAtLH(focus + lightDir * radius * 2.0f, focus, std::abs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0));
+    const Mat4 lightProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.01f, radius * 4.0f);
+    lightViewProj_ = lightProj * lightView;
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    depth_.Use();
+    glUniformMatrix4fv(depth_.Uniform("uLightViewProj"), 1, GL_FALSE, &lightViewProj_[0][0]);
+    for (const DrawItem& item : opaque)
+      if (item.renderer->castShadows) DrawItemWith(item, depth_, true);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+  }
+
+  scene_.Use();
+  const Mat4 viewProj = view.projection * view.view;
+  glUniformMatrix4fv(scene_.Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+  glUniformMatrix4fv(scene_.Uniform("uLightViewProj"), 1, GL_FALSE, &lightViewProj_[0][0]);
+  glUniform3f(scene_.Uniform("uLightDir"), lightDir.x, lightDir.y, lightDir.z);
+  glUniform3f(scene_.Uniform("uLightColor"), lightColor.r, lightColor.g, lightColor.b);
+  glUniform3f(scene_.Uniform("uAmbient"), settings.ambientColor.r, settings.ambientColor.g, settings.ambientColor.b);
+  glUniform3f(scene_.Uniform("uCameraPos"), view.position.x, view.position.y, view.position.z);
+  glUniform1f(scene_.Uniform("uRim"), settings.rimStrength);
+  glUniform1f(scene_.Uniform("uShadowOn"), shadows ? 1.0f : 0.0f);
+  glUniform1f(scene_.Uniform("uShadowStrength"), sun ? sun->shadowStrength : 0.0f);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glUniform1i(scene_.Uniform("uShadowMap"), 2);
+  glActiveTexture(GL_TEXTURE0);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  // Meshes wind clockwise seen from the front; both sides are drawn, the back lit with a flipped normal.
+  glFrontFace(GL_CW);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  for (const DrawItem& item : opaque) DrawItemWith(item, scene_, false);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (const DrawItem& item : transparent) DrawItemWith(item, scene_, false);
+  DrawParticles(world, view);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+  CollectGarbage();
+}
+
+void GlRenderer::DrawParticles(World& world, const RenderView& view) {
+  const Mat4 inverseView = glm::inverse(view.view);
+  const Vec3 right = Vec3(inverseView[0]), up = Vec3(inverseView[1]);
+  std::vector<QuadVertex> verts;
+  const Mat4 viewProj = view.projection * view.view;
+  for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
+    if (!ps->IsActiveAndEnabled() || ps->Particles().empty()) continue;
+    verts.clear();
+    const Mat4& local = ps->transform.LocalToWorldMatrix();
+    for (const Particle& p : ps->Particles()) {
+      const Vec3 c = ps->worldSpace ? p.position : Vec3(local * Vec4(p.position, 1.0f));
+      const float half = ps->ParticleSize(p) * 0.5f;
+      const float a = p.rotation * DEG2RAD;
+      const Vec3 rx = (right * std::cos(a) + up * std::sin(a)) * half;
+      const Vec3 ry = (up * std::cos(a) - right * std::sin(a)) * half;
+      const Color col = ps->ParticleColor(p);
+      const Vec3 corners[4] = {c - rx - ry, c + rx - ry, c + rx + ry, c - rx + ry};
+      const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+      const int order[6] = {0, 1, 2, 0, 2, 3};
+      for (int i : order)
+        verts.push_back({corners[i].x, corners[i].y, corners[i].z, uvs[i].x, uvs[i].y, col.r, col.g, col.b, col.a});
+    }
+    quad_.Use();
+    glUniformMatrix4fv(quad_.Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+    glUniform1f(quad_.Uniform("uAlphaOnly"), 0.0f);
+    glUniform1i(quad_.Uniform("uTex"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    TextureFor(ps->texture ? ps->texture : dot_);
+    if (ps->blend == EParticleBlend::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(QuadVertex)), verts.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+    ++drawCalls_;
+  }
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlRenderer::DrawScreenQuads(const std::vector<QuadVertex>& vertices, const Texture* texture, bool alphaOnly) {
+  if (vertices.empty()) return;
+  const Mat4 ortho = glm::orthoLH_NO(0.0f, static_cast<float>(width_), 0.0f, static_cast<float>(height_), -1.0f, 1.0f);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  quad_.Use();
+  glUniformMatrix4fv(quad_.Uniform("uViewProj"), 1, GL_FALSE, &ortho[0][0]);
+  glUniform1f(quad_.Uniform("uAlphaOnly"), alphaOnly ? 1.0f : 0.0f);
+  glUniform1i(quad_.Uniform("uTex"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  TextureFor(texture);
+  glBindVertexArray(quadVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(QuadVertex)), vertices.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+  glBindVertexArray(0);
+  ++drawCalls_;
+}
+
+std::vector<std::uint8_t> GlRenderer::ReadPixels() const {
+  std::vector<std::uint8_t> rows(static_cast<size_t>(width_) * height_ * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  std::vector<std::uint8_t> flipped(rows.size());
+  const size_t stride = static_cast<size_t>(width_) * 4;
+  for (int y = 0; y < height_; ++y)
+    std::copy_n(&rows[static_cast<size_t>(height_ - 1 - y) * stride], stride, &flipped[static_cast<size_t>(y) * stride]);
+  for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+  return flipped;
+}
+
+void GlRenderer::CollectGarbage() {
+  if (frame_ % 60 != 0) return;
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (it->second.owner.expired() || frame_ - it->second.lastUsed > 120) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ibo);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if ((it->second.tracked && it->second.source.expired()) || frame_ - it->second.lastUsed > 120) {
+      glDeleteTextures(1, &it->second.id);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#include "platform/gl/RenderView.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/RenderSettings.h"
+
+namespace platform {
+
+bool MainView(engine::World& world, int width, int height, RenderView& view, engine::Color& clear) {
+  clear = world.Service<engine::RenderSettings>().clearColor;
+  engine::Camera* camera = engine::Camera::Main(world);
+  if (!camera) return false;
+  clear = camera->clearColor;
+  view.view = camera->ViewMatrix();
+  view.projection = camera->ProjectionMatrix();
+  view.position = camera->transform.Position();
+  view.forward = camera->transform.Forward();
+  view.width = width;
+  view.height = height;
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,144 @@
+#pragma once
+// Shader bodies, written within GLSL ES 3.00 (the header with the version line is added at compile time).
+
+namespace platform::shaders {
+
+inline constexpr const char* SCENE_VS = R"(
+in vec3 aPosition;
+in vec3 aNormal;
+in vec2 aUv;
+in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform mat4 uLightViewProj;
+uniform vec4 uMainTexST;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec2 vUvRaw;
+out vec4 vColor;
+out vec4 vShadowPos;
+void main() {
+  vec4 wp = uModel * vec4(aPosition, 1.0);
+  vWorldPos = wp.xyz;
+  vNormal = normalize(uNormalMatrix * aNormal);
+  vUv = aUv * uMainTexST.xy + uMainTexST.zw;
+  vUvRaw = aUv;
+  vColor = aColor;
+  vShadowPos = uLightViewProj * wp;
+  gl_Position = uViewProj * wp;
+}
+)";
+
+inline constexpr const char* SCENE_FS = R"(
+precision highp float;
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec2 vUvRaw;
+in vec4 vColor;
+in vec4 vShadowPos;
+out vec4 fragColor;
+uniform vec4 uColor;
+uniform vec4 uColorMultiply;
+uniform float uOpacity;
+uniform sampler2D uMainTex;
+uniform sampler2D uPaintTex;
+uniform float uHasPaint;
+uniform sampler2D uShadowMap;
+uniform float uShadowOn;
+uniform float uShadowStrength;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform float uMetallic;
+uniform float uRim;
+uniform float uUnlit;
+
+float ShadowFactor(vec3 n) {
+  vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float bias = 0.0008 + 0.0025 * (1.0 - clamp(dot(n, uLightDir), 0.0, 1.0));
+  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+  float lit = 0.0;
+  for (int x = -1; x <= 1; ++x)
+    for (int y = -1; y <= 1; ++y)
+      lit += (p.z - bias > texture(uShadowMap, p.xy + vec2(float(x), float(y)) * texel).r) ? 0.0 : 1.0;
+  return lit / 9.0;
+}
+
+void main() {
+  vec4 albedo = texture(uMainTex, vUv) * uColor * vColor * uColorMultiply;
+  if (uHasPaint > 0.5) {
+    vec4 paint = texture(uPaintTex, vUvRaw);
+    albedo.rgb *= paint.rgb;
+    albedo.a *= paint.a;
+  }
+  float alpha = albedo.a * uOpacity;
+  if (alpha < 0.004) discard;
+  if (uUnlit > 0.5) {
+    fragColor = vec4(albedo.rgb, alpha);
+    return;
+  }
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  float ndl = dot(n, uLightDir);
+  float shadow = mix(1.0, ShadowFactor(n), uShadowOn * uShadowStrength);
+  // Soft toon: a wide smooth step between the lit side and the ambient-coloured shaded side.
+  float band = smoothstep(-0.05, 0.35, ndl) * shadow;
+  vec3 color = albedo.rgb * mix(uAmbient, uLightColor, band);
+  vec3 v = normalize(uCameraPos - vWorldPos);
+  vec3 h = normalize(uLightDir + v);
+  float gloss = pow(max(dot(n, h), 0.0), 20.0 + 90.0 * uMetallic);
+  float spec = smoothstep(0.45, 0.6, gloss) * (0.12 + 0.55 * uMetallic) * shadow;
+  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * uRim;
+  fragColor = vec4(color + spec * uLightColor + rim * vec3(1.0, 0.98, 0.95), alpha);
+}
+)";
+
+inline constexpr const char* DEPTH_VS = R"(
+in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * uModel * vec4(aPosition, 1.0); }
+)";
+
+inline constexpr const char* DEPTH_FS = R"(
+precision highp float;
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+// Particles and UI share a textured, coloured quad shader; UI positions are in screen pixels.
+inline constexpr const char* QUAD_VS = R"(
+in vec3 aPosition;
+in vec2 aUv;
+in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* QUAD_FS = R"(
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTex;
+uniform float uAlphaOnly;
+void main() {
+  vec4 t = texture(uTex, vUv);
+  if (uAlphaOnly > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
+  fragColor = t * vColor;
+  if (fragColor.a < 0.003) discard;
+}
+)";
+
+}  // namespace platform::shaders

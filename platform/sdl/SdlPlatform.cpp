@@ -1,0 +1,203 @@
+#include "platform/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+
+#include <stdexcept>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/haptics/Haptics.h"
+#include "platform/gl/RenderView.h"
+#include "platform/gl/Screenshot.h"
+#include "platform/gl/UiPainter.h"
+
+namespace platform {
+
+using namespace engine;
+
+namespace {
+// Draws the world at the render phase of its frame.
+class RenderService : public Subsystem {
+ public:
+  explicit RenderService(World& world) : world_(world) {}
+  SdlPlatform* platform = nullptr;
+  void OnRender() override {
+    if (platform) platform->RenderFrame(world_);
+  }
+
+ private:
+  World& world_;
+};
+
+void MixCallback(void* user, Uint8* stream, int bytes) {
+  auto* mixer = static_cast<AudioMixer*>(user);
+  mixer->Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)), 48000);
+}
+}  // namespace
+
+SdlPlatform::SdlPlatform(const PlatformOptions& options) : options_(options) {
+  if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  if (!options.offscreen) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+  }
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
+                             options.windowHeight, flags);
+  if (!window_ && !options.offscreen) {  // no multisampling available: try again without it
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
+                               options.windowHeight, flags);
+  }
+  if (!window_) throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) throw std::runtime_error(std::string("OpenGL 3.3 context: ") + SDL_GetError());
+  SDL_GL_SetSwapInterval(options.offscreen ? 0 : 1);
+  renderer_ = std::make_unique<GlRenderer>();
+  ui_ = std::make_unique<UiPainter>(*renderer_);
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i)
+      if (SDL_IsGameController(i)) controller_ = SDL_GameControllerOpen(i);
+  }
+}
+
+SdlPlatform::~SdlPlatform() {
+  Detach();
+  ui_.reset();
+  renderer_.reset();
+  if (controller_) SDL_GameControllerClose(controller_);
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+void SdlPlatform::Attach(World& world) {
+  UpdateScreenSize(world);
+  world.Service<RenderService>().platform = this;
+  OpenAudio(world);
+  Haptics::Instance().SetDeviceSink([this](EImpact impact) {
+    if (controller_)
+      SDL_GameControllerRumble(controller_, impact == EImpact::Heavy ? 0xC000 : 0x6000, impact == EImpact::Heavy ? 0xFFFF : 0x8000,
+                               impact == EImpact::Heavy ? 60 : 30);
+  });
+}
+
+void SdlPlatform::OpenAudio(World& world) {
+  // Offscreen runs have nobody listening and want sound state to follow the frames, as headless does.
+  if (options_.offscreen) return;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Warning(std::string("No sound device: ") + SDL_GetError());
+    return;
+  }
+  AudioSystem& audio = world.Service<AudioSystem>();
+  SDL_AudioSpec want{}, have{};
+  want.freq = 48000;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 512;
+  want.callback = MixCallback;
+  want.userdata = &audio.mixer;
+  audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (!audioDevice_) {
+    Log::Warning(std::string("No sound device: ") + SDL_GetError());
+    return;
+  }
+  audio.deviceDriven = true;
+  SDL_PauseAudioDevice(audioDevice_, 0);
+}
+
+void SdlPlatform::Detach() {
+  if (audioDevice_) SDL_CloseAudioDevice(audioDevice_);
+  audioDevice_ = 0;
+  Haptics::Instance().SetDeviceSink(nullptr);
+}
+
+void SdlPlatform::UpdateScreenSize(World& world) {
+  int w = 0, h = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  drawableWidth_ = std::max(1, dw);
+  drawableHeight_ = std::max(1, dh);
+  pixelScaleX_ = w > 0 ? static_cast<float>(dw) / static_cast<float>(w) : 1.0f;
+  pixelScaleY_ = h > 0 ? static_cast<float>(dh) / static_cast<float>(h) : 1.0f;
+  world.input.screenWidth = drawableWidth_;
+  world.input.screenHeight = drawableHeight_;
+}
+
+Vec2 SdlPlatform::ToScreen(int x, int y) const {
+  return Vec2(static_cast<float>(x) * pixelScaleX_, static_cast<float>(drawableHeight_) - static_cast<float>(y) * pixelScaleY_);
+}
+
+void SdlPlatform::ToggleFullscreen() {
+  const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool SdlPlatform::PumpEvents(World& world) {
+  Input& in = world.input;
+  SDL_Event e;
+  bool running = true;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: running = false; break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize(world);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) in.PushMouseDown(ToScreen(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) in.PushMouseUp(ToScreen(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) in.PushMouseMove(ToScreen(e.motion.x, e.motion.y));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        const Vec2 p(e.tfinger.x * static_cast<float>(drawableWidth_), (1.0f - e.tfinger.y) * static_cast<float>(drawableHeight_));
+        const int finger = static_cast<int>(e.tfinger.fingerId);
+        if (e.type == SDL_FINGERDOWN) in.PushTouchDown(finger, p);
+        else if (e.type == SDL_FINGERMOTION) in.PushTouchMove(finger, p);
+        else in.PushTouchUp(finger, p);
+        break;
+      }
+      case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_ESCAPE) in.PushKeyDown(EKey::Escape);
+        else if (e.key.keysym.sym == SDLK_AC_BACK) in.PushKeyDown(EKey::Back);
+        else if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+        break;
+      default: break;
+    }
+  }
+  return running;
+}
+
+void SdlPlatform::RenderFrame(World& world) {
+  RenderView view;
+  Color clear;
+  const bool hasView = MainView(world, drawableWidth_, drawableHeight_, view, clear);
+  renderer_->BeginFrame(drawableWidth_, drawableHeight_, clear);
+  if (hasView) renderer_->DrawScene(world, view);
+  ui_->Draw(world);
+  if (keepLastFrame) lastFrame = renderer_->ReadPixels();
+  if (!capturePath_.empty()) {
+    WritePng(capturePath_, renderer_->Width(), renderer_->Height(), renderer_->ReadPixels());
+    Log::Debug("Screenshot written: " + capturePath_);
+    capturePath_.clear();
+  }
+  SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace platform

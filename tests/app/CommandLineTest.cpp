@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+app::CommandLine Parse(std::initializer_list<const char*> args) {
+  std::vector<const char*> argv{"orchard-er"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return app::CommandLine::Parse(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(CommandLineTest, ReadsEveryFlag) {
+  const app::CommandLine c = Parse({"--headless", "--frames", "10", "--fixed-dt", "0.02", "--data-dir", "/tmp/x", "--seed", "7",
+                                    "--ab", "level_ab_test=B", "--remote", "final_ad_test=1", "--window", "720x1280",
+                                    "--autoplay", "rewarded", "--levels", "4", "--screenshot", "a.png", "--log", "l.txt"});
+  EXPECT_TRUE(c.headless);
+  EXPECT_EQ(c.frames, 10);
+  EXPECT_DOUBLE_EQ(*c.fixedDt, 0.02);
+  EXPECT_EQ(c.dataDir, "/tmp/x");
+  EXPECT_EQ(*c.seed, 7u);
+  ASSERT_EQ(c.abOverrides.size(), 1u);
+  EXPECT_EQ(c.abOverrides[0].second, "B");
+  EXPECT_EQ(c.remoteOverrides[0].first, "final_ad_test");
+  EXPECT_EQ(c.windowWidth, 720);
+  EXPECT_EQ(c.windowHeight, 1280);
+  EXPECT_TRUE(c.autoplay);
+  EXPECT_EQ(c.autoplayMode, "rewarded");
+  EXPECT_EQ(c.levels, 4);
+}
+
+TEST(CommandLineTest, BadFlagsNameTheFlag) {
+  const std::vector<std::vector<const char*>> cases = {
+      {"--frames"}, {"--frames", "ten"}, {"--fixed-dt", "0"}, {"--window", "big"}, {"--ab", "noequals"}, {"--nope"}, {"--levels", "0"}};
+  for (const auto& args : cases) {
+    std::vector<const char*> argv{"orchard-er"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    try {
+      app::CommandLine::Parse(static_cast<int>(argv.size()), argv.data());
+      ADD_FAILURE() << args[0] << " was accepted";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(args[0]), std::string::npos) << e.what();
+    }
+  }
+}
+
+int RunProgram(const std::string& args) {
+  const std::string cmd = std::string(ORCHARD_BINARY_DIR) + "/orchard-er " + args + " >/dev/null 2>&1";
+  return WEXITSTATUS(std::system(cmd.c_str()));
+}
+
+TEST(ProgramTest, HeadlessRunExitsCleanlyAndBadFlagsFail) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "orchard-program-test";
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(RunProgram("--headless --frames 10 --data-dir " + dir.string()), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir / "orchard-er.log"));
+  EXPECT_EQ(RunProgram("--help"), 0);
+  EXPECT_EQ(RunProgram("--frames"), 2);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

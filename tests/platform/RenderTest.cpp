@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "content/meshes/MeshFactory.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/World.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "platform/sdl/SdlPlatform.h"
+
+using namespace engine;
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+  int Sum() const { return r + g + b; }
+};
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void Open(int w, int h) {
+    Resources::SetRoot(std::string(ORCHARD_BINARY_DIR) + "/assets");
+    platform::PlatformOptions o;
+    o.offscreen = true;
+    o.windowWidth = w;
+    o.windowHeight = h;
+    device = std::make_unique<platform::SdlPlatform>(o);
+    world = std::make_unique<World>();
+    device->Attach(*world);
+    device->keepLastFrame = true;
+  }
+  void TearDown() override {
+    if (device) device->Detach();
+    world.reset();
+    device.reset();
+  }
+
+  void BuildStage() {
+    SceneObject& cam = world->CreateObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.AddComponent<Camera>().fieldOfView = 40.0f;
+    cam.transform.SetPosition(Vec3(0, 2.5f, -6));
+    cam.transform.LookAt(Vec3(0, 0.5f, 0));
+    SceneObject& sun = world->CreateObject("Sun");
+    sun.AddComponent<Light>();
+    sun.transform.SetRotation(Euler(60, 0, 0));  // shines down and forward: the shadow falls behind
+    world->Service<RenderSettings>().shadowDistance = 15.0f;
+    floor = &Add("Floor", content::MeshFactory::Plane(10, 10, 1, 1, Color(0.9f, 0.9f, 0.9f, 1.0f)), Color(1.0f));
+  }
+
+  MeshRenderer& Add(const std::string& name, Mesh mesh, Color color) {
+    MeshRenderer& r = world->CreateObject(name).AddComponent<MeshRenderer>();
+    r.mesh = std::make_shared<Mesh>(std::move(mesh));
+    auto m = std::make_shared<Material>();
+    m->SetColor(Material::COLOR, color);
+    r.SetSharedMaterial(m);
+    return r;
+  }
+
+  Rgb Pixel(Vec2 screen) const {
+    const int w = device->Renderer().Width(), h = device->Renderer().Height();
+    const int x = std::clamp(static_cast<int>(screen.x), 0, w - 1);
+    const int y = std::clamp(h - 1 - static_cast<int>(screen.y), 0, h - 1);  // rows run top to bottom
+    const std::uint8_t* p = &device->lastFrame[(static_cast<size_t>(y) * w + x) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  // Renders one frame; with ORCHARD_DUMP=<folder> the frame is also written there for a look.
+  void Render(const std::string& name) {
+    if (const char* dump = std::getenv("ORCHARD_DUMP")) device->CaptureNextFrame(std::string(dump) + "/" + name + ".png");
+    world->Step();
+  }
+  Vec2 Project(Vec3 p) const { return Vec2(Camera::Main(*world)->WorldToScreenPoint(p)); }
+
+  std::unique_ptr<platform::SdlPlatform> device;
+  std::unique_ptr<World> world;
+  MeshRenderer* floor = nullptr;
+};
+
+TEST_F(RenderTest, RedSphereIsRedAndItsShadowDarkerThanTheFloorBeside) {
+  Open(270, 480);
+  BuildStage();
+  MeshRenderer& ball = Add("Ball", content::MeshFactory::Sphere(0.5f), Color(0.9f, 0.1f, 0.1f, 1.0f));
+  ball.transform.SetPosition(Vec3(0, 1.0f, 0));
+  Render("sphere");
+  const Rgb centre = Pixel(Project(Vec3(0, 1.0f, 0)));
+  EXPECT_GT(centre.r, 2 * centre.g);
+  EXPECT_GT(centre.r, 2 * centre.b);
+  // The sun points along +z and down 60 degrees: the shadow lies on the floor behind the ball.
+  const float behind = 1.0f / std::tan(60.0f * DEG2RAD);
+  const Rgb shadow = Pixel(Project(Vec3(0, 0, behind)));
+  const Rgb lit = Pixel(Project(Vec3(2.0f, 0, behind)));
+  EXPECT_LT(shadow.Sum() + 60, lit.Sum());
+}
+
+TEST_F(RenderTest, BlendShapeChangeMovesTheSilhouette) {
+  Open(270, 480);
+  BuildStage();
+  Mesh body = content::MeshFactory::Sphere(0.5f);
+  std::vector<Vec3> grow(body.positions.size());
+  for (size_t i = 0; i < grow.size(); ++i) grow[i] = Vec3(body.positions[i].x, 0, 0);  // twice as wide at 100
+  body.AddBlendShape("wide", grow);
+  SkinnedMeshRenderer& r = world->CreateObject("Body").AddComponent<SkinnedMeshRenderer>();
+  r.SetSharedMesh(std::make_shared<Mesh>(body));
+  auto m = std::make_shared<Material>();
+  m->SetColor(Material::COLOR, Color(0.1f, 0.2f, 0.9f, 1.0f));
+  r.SetSharedMaterial(m);
+  r.transform.SetPosition(Vec3(0, 1, 0));
+  const Vec2 probe = Project(Vec3(0.8f, 1, 0));
+  world->Step();
+  const Rgb before = Pixel(probe);
+  r.SetBlendShapeWeight(0, 100.0f);
+  world->Step();
+  const Rgb after = Pixel(probe);
+  EXPECT_LT(before.b, before.r + 40);  // floor or background: not blue
+  EXPECT_GT(after.b, after.r + 60);    // the widened body covers it now
+}
+
+TEST_F(RenderTest, TransparentObjectBlendsWithWhatIsBehind) {
+  Open(270, 480);
+  BuildStage();
+  Add("Back", content::MeshFactory::Box(Vec3(3, 3, 0.1f)), Color(0.1f, 0.9f, 0.1f, 1.0f)).transform.SetPosition(Vec3(0, 1, 2));
+  MeshRenderer& glass = Add("Glass", content::MeshFactory::Box(Vec3(1, 1, 0.1f)), Color(0.9f, 0.1f, 0.1f, 1.0f));
+  glass.transform.SetPosition(Vec3(0, 1, 0));
+  glass.GetMaterial().SetFloat("_Opacity", 0.5f);
+  world->Step();
+  const Rgb c = Pixel(Project(Vec3(0, 1, 0)));
+  EXPECT_GT(c.r, 60);
+  EXPECT_GT(c.g, 60);
+}
+
+TEST_F(RenderTest, UiImageLandsAtItsAnchorAtTwoWindowSizes) {
+  for (const auto& [w, h] : {std::pair{270, 480}, std::pair{540, 960}}) {
+    TearDown();
+    Open(w, h);
+    SceneObject& canvasObject = world->CreateObject("Canvas");
+    canvasObject.AddComponent<Canvas>();
+    canvasObject.AddComponent<RectTransform>();
+    SceneObject& panel = world->CreateObject("Panel", &canvasObject);
+    RectTransform& rt = panel.AddComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = Vec2(1.0f, 0.0f);  // bottom-right corner
+    rt.pivot = Vec2(1.0f, 0.0f);
+    rt.sizeDelta = Vec2(216.0f, 384.0f);  // a fifth of the reference width and height
+    panel.AddComponent<Image>().color = Color(1.0f, 0.0f, 1.0f, 1.0f);
+    world->Step();
+    const Rgb inside = Pixel(Vec2(w * 0.9f, h * 0.1f));
+    const Rgb outside = Pixel(Vec2(w * 0.7f, h * 0.1f));
+    EXPECT_GT(inside.r, 200) << w;
+    EXPECT_GT(inside.b, 200) << w;
+    EXPECT_LT(inside.g, 40) << w;
+    EXPECT_FALSE(outside.r > 200 && outside.b > 200 && outside.g < 40) << w;
+  }
+}
+
+TEST_F(RenderTest, TextDrawsGlyphPixels) {
+  Open(270, 480);
+  SceneObject& canvasObject = world->CreateObject("Canvas");
+  canvasObject.AddComponent<Canvas>();
+  canvasObject.AddComponent<RectTransform>();
+  SceneObject& label = world->CreateObject("Label", &canvasObject);
+  RectTransform& rt = label.AddComponent<RectTransform>();
+  rt.sizeDelta = Vec2(800, 200);
+  Text& text = label.AddComponent<Text>();
+  text.text = "LEVEL 1";
+  text.fontSize = 120;
+  text.color = Color(1.0f);
+  world->Step();
+  int white = 0;
+  for (int y = 200; y < 280; ++y)
+    for (int x = 20; x < 250; ++x) white += Pixel(Vec2(x, y)).Sum() > 600;
+  EXPECT_GT(white, 200);
+}
+
+TEST_F(RenderTest, ScreenshotHasTheWindowSize) {
+  Open(200, 320);
+  const std::string path = (std::filesystem::temp_directory_path() / "orchard-render-test.png").string();
+  device->CaptureNextFrame(path);
+  world->Step();
+  ASSERT_TRUE(std::filesystem::exists(path));
+  FILE* f = std::fopen(path.c_str(), "rb");
+  unsigned char header[24] = {};
+  ASSERT_EQ(std::fread(header, 1, 24, f), 24u);
+  std::fclose(f);
+  const auto be32 = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
+  EXPECT_EQ(be32(16), 200);
+  EXPECT_EQ(be32(20), 320);
+  std::filesystem::remove(path);
+}
+
+}  // namespace
