@@ -115,3 +115,31 @@ TEST(ParticleSystemTest, RateEmitsOverTimeAndLoops) {
 }
 
 }  // namespace
+
+#include "engine/render/RenderTweens.h"
+
+namespace {
+
+TEST(RenderTweensTest, MaterialAndBlendShapeTweensReachTheirEnds) {
+  World world;
+  world.fixedDelta = 0.1f;
+  SkinnedMeshRenderer& r = world.CreateObject("body").AddComponent<SkinnedMeshRenderer>();
+  r.SetSharedMesh(Triangle());
+  auto shared = std::make_shared<Material>();
+  r.SetSharedMaterial(shared);
+  DoFloat(r, "_Opacity", 0.0f, 0.5f).From(1.0f);
+  DoColor(r, "_Color", Color(0, 1, 0, 1), 0.5f);
+  DoTextureOffset(r, "_MainTex", Vec2(1, 0), 0.5f).SetEase(EEase::Linear);
+  DoBlendShapeWeight(r, 0, 100.0f, 0.5f);
+  world.Run(3);
+  EXPECT_GT(r.GetMaterial().GetFloat("_Opacity"), 0.0f);
+  EXPECT_LT(r.GetMaterial().GetTextureOffset("_MainTex").x, 1.0f);
+  world.Run(5);
+  EXPECT_FLOAT_EQ(r.GetMaterial().GetFloat("_Opacity"), 0.0f);
+  EXPECT_EQ(r.GetMaterial().GetColor("_Color"), Color(0, 1, 0, 1));
+  EXPECT_FLOAT_EQ(r.GetMaterial().GetTextureOffset("_MainTex").x, 1.0f);
+  EXPECT_FLOAT_EQ(r.GetBlendShapeWeight(0), 100.0f);
+  EXPECT_EQ(shared->GetFloat("_Opacity", 1.0f), 1.0f);  // the shared material is untouched
+}
+
+}  // namespace
