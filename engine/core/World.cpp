@@ -262,6 +262,7 @@ void World::Step(double realDelta) {
   }
   if (fixedAccumulator_ > time.fixedDeltaTime) fixedAccumulator_ = 0.0;
 
+  for (size_t i = 0; i < services_.size(); ++i) services_[i].second->OnBeforeUpdate();
   RunStarts(existing);
   RunUpdates(existing, false);
   routines_.RunDue(false);

@@ -19,6 +19,7 @@ class Subsystem {
  public:
   virtual ~Subsystem() = default;
   virtual void OnFixedStep(float /*dt*/) {}
+  virtual void OnBeforeUpdate() {}
   virtual void OnAfterRoutines() {}
   virtual void OnAfterLateUpdate() {}
   virtual void OnRender() {}
@@ -29,7 +30,7 @@ class Subsystem {
 using PrefabBuilder = std::function<SceneObject&(World&)>;
 
 // One scene and its frame loop:
-// input -> fixed steps -> Start -> Update -> routines and delayed calls -> tweens (subsystems)
+// input -> fixed steps -> before-update (the UI's event system) -> Start -> Update -> routines and delayed calls -> tweens (subsystems)
 // -> LateUpdate -> camera brains (subsystems) -> render -> end-of-frame routines -> destruction.
 class World {
  public:

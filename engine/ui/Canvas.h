@@ -1,0 +1,38 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+class World;
+
+// A screen-space root of user interface. Its children lay out in canvas units at the reference
+// resolution; the canvas scales them to the window. The scale blends matching the width (0) and
+// matching the height (1) in log space, so at 0.5 a window twice as wide and half as tall as the
+// reference keeps scale 1. Canvases draw in sorting order (lower first, ties in hierarchy order) and
+// are hit-tested top-most first. A canvas below another canvas lays out and sorts on its own.
+class Canvas : public Component {
+ public:
+  Canvas();
+  ~Canvas() override;
+
+  Vec2 referenceResolution{1080.0f, 1920.0f};
+  float matchWidthOrHeight = 0.5f;
+  int sortingOrder = 0;
+
+  float ScaleFactor() const;
+  Vec2 ScreenSize() const;  // pixels
+  Vec2 Size() const;        // canvas units: the screen divided by the scale factor
+  RectTransform::Pose RootPose() const;
+
+  static float ComputeScaleFactor(Vec2 screenSize, Vec2 referenceSize, float match);
+  // Enabled canvases in active objects, in the order they draw.
+  static std::vector<Canvas*> InDrawOrder(const World& world);
+
+  void Awake() override;
+};
+
+}  // namespace engine

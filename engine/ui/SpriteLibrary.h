@@ -1,0 +1,58 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/math/Math.h"
+#include "engine/ui/Sprite.h"
+
+namespace engine {
+
+// Sprites drawn from vector descriptions at start-up, so no image files ship with the game.
+//
+// A description is {"size": 128 or [w, h], "border": [l, b, r, t] (optional), "shapes": [...]}.
+// Coordinates run 0..1 across the width, origin at the bottom-left, y up; angles are degrees
+// counter-clockwise. Shapes, each with "fill" and/or "stroke": {"width", "color"}:
+//   circle {center, radius}, ellipse {center, radii, rotation}, rect {center, size, radius, rotation},
+//   star {center, points, outer, inner, rotation}, polygon {points, rule}, polyline {points},
+//   path {d: "M x y L x y Q cx cy x y C c1x c1y c2x c2y x y Z" (lower case: relative), rule},
+//   arc {center, radius, from, to} (filled: a pie slice).
+// A colour is "#rgb", "#rrggbb", "#rrggbbaa" or [r, g, b, a] in 0..1; a fill may instead be a
+// gradient {"type": "linear", from, to} or {"type": "radial", center, radius}, with "colors"
+// (evenly spaced) or "stops" [[position, colour], ...]. Any shape takes "blend": "erase" to cut.
+// Entries that act on what has been drawn before them in the same list:
+//   shadow {offset, blur, color}, outline {width, color}.
+// group {shapes, opacity, translate, scale, rotate, pivot, repeat: {count, rotate, translate}} draws
+// into a layer of its own; icon {name, ...same transform} draws another description that way.
+// A description that does not fit raises ContentError (a std::runtime_error) naming the icon and
+// the field, e.g. "icon 'Coin': shapes[2].radius: missing".
+class SpriteLibrary {
+ public:
+  SpriteLibrary();
+  ~SpriteLibrary();
+
+  // name → description; a name loaded again is rebuilt.
+  void LoadFolder(const nlohmann::json& descriptions);
+  std::shared_ptr<Sprite> Build(const std::string& name, const nlohmann::json& description);
+
+  bool Has(const std::string& name) const { return sprites.contains(name); }
+  std::shared_ptr<Sprite> Get(const std::string& name) const;  // throws for an unknown name
+  std::vector<std::string> Names() const;
+
+  // White shapes, so that an image's colour tints them; 9-sliced to keep their ends round.
+  std::shared_ptr<Sprite> RoundedRect(float radius, Vec2 size, Color color = Color(1.0f));
+  std::shared_ptr<Sprite> Circle(float diameter, Color color = Color(1.0f));
+  std::shared_ptr<Sprite> OutlineRing(float diameter, float thickness, Color color = Color(1.0f));
+
+ private:
+  std::map<std::string, std::shared_ptr<Sprite>> sprites;
+  std::map<std::string, std::unique_ptr<nlohmann::json>> descriptions;  // kept so icons can draw one another
+  std::shared_ptr<Sprite> BuildStored(const std::string& name);
+  struct Scratch;
+  std::unique_ptr<Scratch> scratch;  // drawing layers, kept from one icon to the next
+};
+
+}  // namespace engine
