@@ -2,16 +2,34 @@
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "content/demo/DemoScene.h"
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/publisher/OfflineAds.h"
+#include "engine/publisher/OfflineAdsSettings.h"
+#include "engine/publisher/OfflineAnalytics.h"
+#include "engine/publisher/Publisher.h"
+#include "engine/resources/JsonReader.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/SettingsStore.h"
 #include "platform/Platform.h"
 
 namespace app {
+
+namespace {
+// Sleeps off what is left of the frame when the game asks for a frame rate below the display's.
+void CapFrameRate(const engine::World& world, std::chrono::steady_clock::time_point frameStart) {
+  const int fps = world.FindService<engine::Application>() ? world.FindService<engine::Application>()->TargetFrameRate() : 0;
+  if (fps <= 0 || world.useFixedDelta) return;
+  const auto budget = std::chrono::duration<double>(1.0 / fps);
+  const auto spent = std::chrono::steady_clock::now() - frameStart;
+  if (spent < budget) std::this_thread::sleep_for(budget - spent);
+}
+}  // namespace
 
 int Program::Run() {
   const std::string dataDir = options_.dataDir.empty() ? engine::SettingsStore::DefaultDataDir() : options_.dataDir;
@@ -37,6 +55,17 @@ int Program::Run() {
     world.useFixedDelta = options_.fixedDt.has_value() || options_.headless;
     world.fixedDelta = static_cast<float>(options_.fixedDt.value_or(1.0 / 60.0));
     device->Attach(world);
+
+    // The offline publisher kit: analytics with A/B groups and remote variables, and in-game ads.
+    engine::OfflineAnalytics analytics(dataDir, engine::SettingsStore::Instance());
+    analytics.LoadConfiguration();
+    for (const auto& [test, group] : options_.abOverrides) analytics.OverrideAbGroup(test, group);
+    for (const auto& [name, value] : options_.remoteOverrides) analytics.OverrideRemoteVariable(name, value);
+    engine::Publisher::SetAnalytics(&analytics);
+    engine::OfflineAds& ads = world.Service<engine::OfflineAds>();
+    const engine::JsonReader config(engine::Resources::LoadJson("Config/game"), "config/game.json");
+    if (config.Has("offlineAds")) ads.settings = engine::OfflineAdsSettings::FromJson(config.Object("offlineAds"));
+    engine::Publisher::SetAds(&ads);
     world.sceneBuilder = [](engine::World& w) { content::DemoScene::Build(w); };
     world.ReloadScene();
 
@@ -48,8 +77,12 @@ int Program::Run() {
       world.Step(std::chrono::duration<double>(now - last).count());
       last = now;
       if (options_.frames < 0 && !device->HasRenderer()) break;  // headless with no frame limit: nothing to wait for yet
+      if (world.FindService<engine::Application>() && world.FindService<engine::Application>()->QuitRequested()) break;
+      CapFrameRate(world, now);
     }
     device->Detach();
+    engine::Publisher::SetAds(nullptr);
+    engine::Publisher::SetAnalytics(nullptr);
   }
   engine::Log::CloseFile();
   return exitCode;

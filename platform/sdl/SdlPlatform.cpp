@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "engine/app/Application.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/haptics/Haptics.h"
@@ -84,6 +85,7 @@ SdlPlatform::~SdlPlatform() {
 void SdlPlatform::Attach(World& world) {
   UpdateScreenSize(world);
   world.Service<RenderService>().platform = this;
+  world.Service<Application>().SetWebOpener([](const std::string& address) { SDL_OpenURL(address.c_str()); });
   OpenAudio(world);
   Haptics::Instance().SetDeviceSink([this](EImpact impact) {
     if (controller_)
