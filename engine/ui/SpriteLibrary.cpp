@@ -104,6 +104,7 @@ class IconPainter {
     if (layers.size() <= depth) layers.resize(depth + 1);
     if (!layers[depth] || layers[depth]->texture.width != width || layers[depth]->texture.height != height)
       layers[depth] = std::make_unique<Layer>(width, height);
+    layers[depth]->canvas.Clear();  // in case a failed icon left it drawn on; free when already clear
     return *layers[depth];
   }
 };
