@@ -8,6 +8,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/haptics/Haptics.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "platform/gl/RenderView.h"
 #include "platform/gl/Screenshot.h"
 #include "platform/gl/UiPainter.h"
@@ -147,6 +149,10 @@ void SdlPlatform::ToggleFullscreen() {
 
 bool SdlPlatform::PumpEvents(World& world) {
   Input& in = world.input;
+  EventSystem* events = world.FindService<EventSystem>();
+  InputField* field = events ? events->FocusedInputField() : nullptr;
+  if (field && !SDL_IsTextInputActive()) SDL_StartTextInput();
+  if (!field && SDL_IsTextInputActive()) SDL_StopTextInput();
   SDL_Event e;
   bool running = true;
   while (SDL_PollEvent(&e)) {
@@ -174,7 +180,12 @@ bool SdlPlatform::PumpEvents(World& world) {
         else in.PushTouchUp(finger, p);
         break;
       }
+      case SDL_TEXTINPUT:
+        if (field) field->AppendText(e.text.text);
+        break;
       case SDL_KEYDOWN:
+        if (field && e.key.keysym.sym == SDLK_BACKSPACE) field->Backspace();
+        if (field && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)) field->Submit();
         if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_ESCAPE) in.PushKeyDown(EKey::Escape);
         else if (e.key.keysym.sym == SDLK_AC_BACK) in.PushKeyDown(EKey::Back);
