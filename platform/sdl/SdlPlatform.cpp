@@ -48,15 +48,13 @@ SdlPlatform::SdlPlatform(const PlatformOptions& options) : options_(options) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  if (!options.offscreen) {
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
-  }
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
                              options.windowHeight, flags);
-  if (!window_ && !options.offscreen) {  // no multisampling available: try again without it
+  if (!window_) {  // no multisampling available: try again without it
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
@@ -64,6 +62,14 @@ SdlPlatform::SdlPlatform(const PlatformOptions& options) : options_(options) {
   }
   if (!window_) throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
   context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {  // some drivers refuse multisampled contexts: try once more without
+    SDL_DestroyWindow(window_);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
+                               options.windowHeight, flags);
+    context_ = window_ ? SDL_GL_CreateContext(window_) : nullptr;
+  }
   if (!context_) throw std::runtime_error(std::string("OpenGL 3.3 context: ") + SDL_GetError());
   SDL_GL_SetSwapInterval(options.offscreen ? 0 : 1);
   renderer_ = std::make_unique<GlRenderer>();
