@@ -1,0 +1,191 @@
+#include "game/level/LevelManager.h"
+
+#include <algorithm>
+
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/publisher/Publisher.h"
+#include "engine/resources/ContentError.h"
+#include "engine/resources/JsonReader.h"
+#include "engine/resources/Resources.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/level/CustomComparer.h"
+#include "game/level/Fruit.h"
+
+namespace Orvanta {
+
+namespace {
+constexpr const char* LAST_PLAYED_LEVEL = "LastPlayedLevel";
+constexpr int TARGET_FRAME_RATE = 300;
+constexpr int LAST_LEVEL_WITH_REWARDS = 26;
+constexpr int LAST_LEVEL_WITH_REWARDS_WITHOUT_NEW_SKINS = 11;
+constexpr int VIP_LEVEL_MONEY = 3000;
+constexpr int LEVEL_MONEY = 1000;
+}  // namespace
+
+void LevelManager::ClearStaticEvents() {
+  OnMetaGameLoaded.Clear();
+  OnLevelLoadedEvent.Clear();
+  OnLevelStartEvent.Clear();
+  OnLevelCompleteEvent.Clear();
+  OnOperationStart.Clear();
+  OnCameraChange.Clear();
+  OnOperationComplete.Clear();
+  OnAdsInitialize.Clear();
+  OnBannerShow.Clear();
+  OnBannerHide.Clear();
+  OnLevelEndCue.Clear();
+  OnStitchControllerDisable.Clear();
+  OnFruitJump.Clear();
+  Fruit::ClearStaticEvents();
+}
+
+int LevelManager::GetAbTestGroup(const std::string& test) {
+  return engine::IAnalytics::ParseInt(engine::Publisher::Analytics().GetAbGroup(test)).value_or(0);
+}
+
+void LevelManager::Awake() {
+  if (instance && instance.Get() != this) {
+    GetWorld().Destroy(*this);
+    return;
+  }
+  instance = this;
+  engine::Application& application = GetWorld().Service<engine::Application>();
+  application.SetMultiTouchEnabled(false);
+  application.SetTargetFrameRate(TARGET_FRAME_RATE);
+  OnAdsInitialize.Raise();
+  LoadLevelList();
+  levelNumber = std::max(engine::SettingsStore::Instance().GetInt(LAST_PLAYED_LEVEL, 0), 0);
+  OnLevelLoadedEvent.Add(this, &LevelManager::OnLevelLoaded);
+  OnLevelStartEvent.Add(this, &LevelManager::OnLevelStart);
+  OnLevelCompleteEvent.Add(this, &LevelManager::OnLevelComplete);
+}
+
+void LevelManager::OnDestroy() {
+  if (instance.Get() != this) return;  // a second manager that removed itself
+  // The events outlive the scene; whatever is still attached belongs to the scene going away.
+  ClearStaticEvents();
+  instance.Reset();
+}
+
+void LevelManager::LoadLevelList() {
+  levelGroup = GetAbTestGroup("level_ab_test") == 0 ? "A" : "B";
+  const std::string folder = "Levels/" + levelGroup;
+  levels.clear();
+  for (auto& [name, json] : engine::Resources::LoadAllJson(folder)) {
+    const engine::JsonReader reader(std::move(json), folder + "/" + name + ".json");
+    levels.push_back(std::make_shared<Level>(Level::Read(reader, name)));
+  }
+  // Without a level nothing could ever be loaded: stop at start-up rather than later.
+  if (levels.empty()) throw engine::ContentError(folder, "", "holds no level");
+  CustomComparer::Sort(levels);
+}
+
+void LevelManager::LoadLevel() {
+  if (levels.empty()) {
+    engine::Log::Error("LevelManager: no level to load");
+    return;
+  }
+  const size_t count = levels.size();
+  const size_t index = static_cast<size_t>(levelNumber) % count;
+  const std::shared_ptr<Level>& level = levels[index];
+
+  // Loading the waiting level again keeps its patient; a finished one is rebuilt (a list of one
+  // level, or the debug menu choosing the same level again).
+  if (level == currentLevel && currentFruit && levelState != EState::End) {
+    OnLevelLoadedEvent.Raise(*currentLevel, levelNumber, isVIPLevelPlaying);
+    return;
+  }
+  if (Fruit* previous = currentFruit.Get()) {
+    previous->gameObject.SetActive(false);
+    GetWorld().Destroy(previous->gameObject);
+    currentFruit.Reset();
+  }
+  currentLevel = level;
+  SpawnFruit();
+  currentFruit->Init(currentLevel->stages);
+  isVIPLevelPlaying = currentLevel->isVIP;
+  OnLevelLoadedEvent.Raise(*currentLevel, levelNumber, isVIPLevelPlaying);
+}
+
+void LevelManager::SpawnFruit() {
+  engine::World& world = GetWorld();
+  const std::string prefab = "Fruits/" + currentLevel->fruitName;
+  if (!world.HasPrefab(prefab)) throw engine::ContentError(currentLevel->file, "fruitName", "no patient template " + prefab);
+  const engine::Vec3 position = spawnPoint ? spawnPoint->Position() : engine::Vec3(0.0f);
+  engine::SceneObject& copy = world.Instantiate(prefab, position);
+  Fruit* fruit = copy.GetComponent<Fruit>();
+  if (!fruit) {
+    world.DestroyImmediate(copy);
+    throw engine::ContentError(currentLevel->file, "fruitName", "the patient template " + prefab + " has no Fruit");
+  }
+  // Patient templates are built hidden; one built shown is shown again, now that it stands on the spawn point.
+  if (copy.ActiveSelf()) copy.SetActive(false);
+  copy.SetActive(true);
+  currentFruit = fruit;
+}
+
+void LevelManager::StartLevel() { OnLevelStartEvent.Raise(); }
+
+void LevelManager::LevelComplete() {
+  OnStitchControllerDisable.Raise();
+  OnLevelEndCue.Raise();
+  // The group is asked for every level up to the last rewarded one, so that the service settles it early.
+  const bool noMoreRewards =
+      levelNumber > LAST_LEVEL_WITH_REWARDS ||
+      (GetAbTestGroup("new_tool_skin") == 0 && levelNumber > LAST_LEVEL_WITH_REWARDS_WITHOUT_NEW_SKINS);
+  const std::vector<LevelCompleteReward> rewards =
+      noMoreRewards || !currentLevel ? std::vector<LevelCompleteReward>{{EItem::None, 0.0f}} : currentLevel->completeRewards;
+  OnLevelCompleteEvent.Raise(levelNumber, rewards);
+}
+
+void LevelManager::SkipLevel() {
+  ++levelNumber;
+  engine::SettingsStore::Instance().SetInt(LAST_PLAYED_LEVEL, levelNumber);
+  LoadLevel();
+}
+
+Fruit* LevelManager::GetCurrentFruit() const { return currentFruit.Get(); }
+
+std::string LevelManager::GetLevelIdForAnalytics(int stageNumber) const {
+  return std::to_string(static_cast<long long>(levelNumber) * 1000 + stageNumber + 1001);
+}
+
+int LevelManager::GetLevelMoney(bool isAfterLevel) const {
+  // Before any level is finished there is no previous level; the first one's coins stand in.
+  const int i = std::max(isAfterLevel ? levelNumber - 1 : levelNumber, 0);
+  if (i < static_cast<int>(levels.size()) && i < static_cast<int>(LevelEarnings.size())) return LevelEarnings[static_cast<size_t>(i)];
+  return isVIPLevelPlaying ? VIP_LEVEL_MONEY : LEVEL_MONEY;
+}
+
+int LevelManager::GetLevelMoney(int levelId) const {
+  const int i = std::max(levelId == -1 ? levelNumber : levelId, 0);
+  return i < static_cast<int>(LevelEarnings.size()) ? LevelEarnings[static_cast<size_t>(i)] : LevelEarnings.back();
+}
+
+void LevelManager::OnLevelLoaded(const Level&, int, bool) {
+  levelState = EState::Ready;
+  if (engine::SceneObject* jump = fruitJumphandler.Get()) jump->SetActive(false);
+  if (engine::SceneObject* stars = levelEndStarParticle.Get()) stars->SetActive(false);
+  if (engine::SceneObject* hearts = levelEndHeartParticle.Get()) hearts->SetActive(false);
+}
+
+void LevelManager::OnLevelStart() {
+  levelState = EState::Start;
+  OnBannerShow.Raise();
+}
+
+void LevelManager::OnLevelComplete(int, const std::vector<LevelCompleteReward>&) {
+  if (levelState == EState::End) return;
+  ++levelNumber;
+  engine::SettingsStore::Instance().SetInt(LAST_PLAYED_LEVEL, levelNumber);
+  if (engine::SceneObject* stars = levelEndStarParticle.Get()) stars->SetActive(true);
+  if (engine::SceneObject* hearts = levelEndHeartParticle.Get()) hearts->SetActive(true);
+  if (engine::SceneObject* jump = fruitJumphandler.Get()) jump->SetActive(true);
+  if (Fruit* fruit = currentFruit.Get()) OnFruitJump.Raise(fruit->transform);
+  levelState = EState::End;
+  OnBannerHide.Raise();
+}
+
+}  // namespace Orvanta

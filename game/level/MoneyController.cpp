@@ -1,0 +1,51 @@
+#include "game/level/MoneyController.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "engine/storage/SettingsStore.h"
+#include "game/level/Constants.h"
+
+namespace Orvanta {
+
+void MoneyController::EnsureInitialized() {
+  if (_isInitialized) return;
+  _coinValue = std::max(engine::SettingsStore::Instance().GetInt(Constants::MONEY, 0), 0);
+  _isInitialized = true;
+}
+
+int MoneyController::GetCoins() {
+  EnsureInitialized();
+  return _coinValue;
+}
+
+void MoneyController::SetCoins(int value) {
+  // Compared against the stored balance, never against an unread 0: a write before the first
+  // read must not wipe the player's coins.
+  EnsureInitialized();
+  value = std::max(value, 0);
+  if (value == _coinValue) return;
+  _coinValue = value;
+  OnMoneyUpdated.Raise(value);
+  engine::SettingsStore::Instance().SetInt(Constants::MONEY, value);
+}
+
+void MoneyController::AddCoins(int amount) {
+  if (amount <= 0) return;
+  const std::int64_t sum = static_cast<std::int64_t>(GetCoins()) + amount;
+  SetCoins(static_cast<int>(std::min<std::int64_t>(sum, std::numeric_limits<int>::max())));
+}
+
+bool MoneyController::TrySpendCoins(int price) {
+  if (price < 0 || price > GetCoins()) return false;
+  SetCoins(GetCoins() - price);
+  return true;
+}
+
+void MoneyController::ResetCache() {
+  _isInitialized = false;
+  _coinValue = 0;
+}
+
+}  // namespace Orvanta
