@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "game/feedback/AudioType.h"
+
+namespace Orvanta {
+
+// One cue of the sound player, on a child object of it: which cue it answers for and its clip.
+class AudioItem : public engine::Component {
+ public:
+  Orvanta::AudioType AudioType = Orvanta::AudioType::SkipButton;
+  engine::AudioClipPtr AudioClip;
+  float Volume = 1.0f;  // the source's volume while this cue plays
+};
+
+}  // namespace Orvanta
