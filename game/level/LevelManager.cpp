@@ -71,7 +71,8 @@ void LevelManager::OnDestroy() {
 
 void LevelManager::LoadLevelList() {
   levelGroup = GetAbTestGroup("level_ab_test") == 0 ? "A" : "B";
-  const std::string folder = "Levels/" + levelGroup;
+  std::string folder = "Levels/";
+  folder += levelGroup;  // not operator+: g++ 12 warns falsely about it at -O2
   levels.clear();
   for (auto& [name, json] : engine::Resources::LoadAllJson(folder)) {
     const engine::JsonReader reader(std::move(json), folder + "/" + name + ".json");
