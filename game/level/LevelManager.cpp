@@ -71,8 +71,7 @@ void LevelManager::OnDestroy() {
 
 void LevelManager::LoadLevelList() {
   levelGroup = GetAbTestGroup("level_ab_test") == 0 ? "A" : "B";
-  std::string folder = "Levels/";
-  folder += levelGroup;  // not operator+: g++ 12 warns falsely about it at -O2
+  const std::string folder = "Levels/" + levelGroup;
   levels.clear();
   for (auto& [name, json] : engine::Resources::LoadAllJson(folder)) {
     const engine::JsonReader reader(std::move(json), folder + "/" + name + ".json");
