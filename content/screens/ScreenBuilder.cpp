@@ -1,0 +1,427 @@
+#include "content/screens/ScreenBuilder.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "content/screens/NodeReader.h"
+#include "content/screens/OffsetImage.h"
+#include "content/screens/ScreenAnimator.h"
+#include "content/screens/ScreenStyle.h"
+#include "engine/resources/ContentError.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace content {
+
+using namespace engine;
+
+namespace {
+
+constexpr float SHINE_INSET = 12.0f;
+
+enum class EKind { Rect, Group, Canvas, Panel, Image, Text, Button };
+
+struct KindInfo {
+  const char* name;
+  EKind kind;
+  std::vector<std::string> fields;
+};
+
+const std::vector<std::string> COMMON_FIELDS = {"kind",     "style",    "anchor", "anchorMin", "anchorMax",
+                                                "pivot",    "position", "size",   "stretch",   "scale",
+                                                "rotation", "active",   "appear", "pulse"};
+const std::vector<std::string> OWN_FIELDS = {"name", "children"};
+const std::vector<std::string> SHADOW_FIELDS = {"shadowColor", "shadowOffset", "shadowGrow"};
+
+const std::vector<KindInfo>& Kinds() {
+  static const std::vector<KindInfo> kinds = {
+      {"rect", EKind::Rect, {}},
+      {"group", EKind::Group, {"alpha", "interactable", "blocksRaycasts"}},
+      {"canvas", EKind::Canvas, {"sortingOrder"}},
+      {"panel", EKind::Panel, {"color", "radius", "outlineColor", "outlineDistance", "raycast"}},
+      {"image",
+       EKind::Image,
+       {"sprite", "shape", "radius", "color", "preserveAspect", "fillMethod", "fillOrigin", "fillAmount",
+        "fillClockwise", "outlineColor", "outlineDistance", "raycast"}},
+      {"text",
+       EKind::Text,
+       {"text", "fontSize", "color", "alignment", "bold", "wrap", "outlineColor", "outlineDistance", "raycast"}},
+      {"button",
+       EKind::Button,
+       {"color", "radius", "lipColor", "lipHeight", "outlineColor", "outlineDistance", "label", "fontSize",
+        "labelColor", "labelOutlineColor", "labelOutlineDistance", "icon", "iconSize", "iconColor", "iconPadding",
+        "interactable", "pressedScale", "shineColor"}},
+  };
+  return kinds;
+}
+
+const std::vector<std::pair<std::string, ETextAlignment>>& Alignments() {
+  static const std::vector<std::pair<std::string, ETextAlignment>> table = {
+      {"upperLeft", ETextAlignment::UpperLeft},       {"upperCenter", ETextAlignment::UpperCenter},
+      {"upperRight", ETextAlignment::UpperRight},     {"middleLeft", ETextAlignment::MiddleLeft},
+      {"middleCenter", ETextAlignment::MiddleCenter}, {"middleRight", ETextAlignment::MiddleRight},
+      {"lowerLeft", ETextAlignment::LowerLeft},       {"lowerCenter", ETextAlignment::LowerCenter},
+      {"lowerRight", ETextAlignment::LowerRight},     {"left", ETextAlignment::MiddleLeft},
+      {"center", ETextAlignment::MiddleCenter},       {"right", ETextAlignment::MiddleRight},
+  };
+  return table;
+}
+
+const std::vector<std::pair<std::string, EFillMethod>>& FillMethods() {
+  static const std::vector<std::pair<std::string, EFillMethod>> table = {
+      {"horizontal", EFillMethod::Horizontal}, {"vertical", EFillMethod::Vertical}, {"radial", EFillMethod::Radial360}};
+  return table;
+}
+
+const std::vector<std::pair<std::string, EEase>>& Eases() {
+  static const std::vector<std::pair<std::string, EEase>> table = [] {
+    std::vector<std::pair<std::string, EEase>> t = {{"linear", EEase::Linear}};
+    const char* curves[] = {"Sine", "Quad", "Cubic", "Quart", "Quint", "Expo", "Circ", "Back", "Elastic", "Bounce"};
+    int next = static_cast<int>(EEase::InSine);
+    for (const char* curve : curves)
+      for (const char* way : {"in", "out", "inOut"})
+        t.emplace_back(std::string(way) + curve, static_cast<EEase>(next++));
+    return t;
+  }();
+  return table;
+}
+
+const std::vector<std::pair<std::string, EAppear>>& Appears() {
+  static const std::vector<std::pair<std::string, EAppear>> table = {{"pop", EAppear::Pop}, {"slide", EAppear::Slide}};
+  return table;
+}
+
+// A name from a table, failing with the names it could have been.
+template <class T>
+T Named(const JsonReader& reader, const std::string& field, const std::vector<std::pair<std::string, T>>& table) {
+  const std::string value = reader.String(field);
+  std::string names;
+  for (const auto& [name, item] : table) {
+    if (name == value) return item;
+    names += (names.empty() ? "" : ", ") + name;
+  }
+  reader.Fail(field, "unknown value '" + value + "' (expected one of " + names + ")");
+}
+
+// A number d is an outline of d units each way (drawn at (d, -d) and its mirrors); [x, y] as given.
+Vec2 OutlineDistance(const NodeReader& n, const std::string& field, float def) {
+  if (!n.Has(field)) return Vec2(def, -def);
+  const JsonReader& source = n.From(field);
+  if (!source.Json().at(field).is_number()) return source.Vec2(field);
+  const float d = source.Float(field);
+  return Vec2(d, -d);
+}
+
+class Builder {
+ public:
+  Builder(World& world, ScreenStyle& style) : world_(world), style_(style) {}
+
+  void Children(const JsonReader& reader, SceneObject& parent, std::set<std::string> names) {
+    for (const JsonReader& child : reader.OptionalArray("children")) Node(child, parent, names);
+  }
+
+ private:
+  void Node(const JsonReader& own, SceneObject& parent, std::set<std::string>& siblings) {
+    const std::string name = own.String("name");
+    if (name.empty() || name.find('/') != std::string::npos) own.Fail("name", "must be non-empty and without '/'");
+    if (!siblings.insert(name).second) own.Fail("name", "'" + name + "' is already the name of a sibling");
+    const NodeReader n(own, style_.StylesOf(own), style_);
+    if (!n.Has("kind")) own.Fail("kind", "missing");
+    const KindInfo& info = KindOf(n);
+    std::vector<std::string> allowed = COMMON_FIELDS;
+    allowed.insert(allowed.end(), info.fields.begin(), info.fields.end());
+    if (info.kind == EKind::Panel || info.kind == EKind::Button)
+      allowed.insert(allowed.end(), SHADOW_FIELDS.begin(), SHADOW_FIELDS.end());
+    n.CheckFields(allowed, OWN_FIELDS);
+
+    SceneObject& object = world_.CreateObject(name, &parent);
+    object.SetActive(n.Bool("active", true));
+    Place(n, object.AddComponent<RectTransform>());
+    std::set<std::string> childNames;
+    switch (info.kind) {
+      case EKind::Rect:
+        break;
+      case EKind::Group: {
+        CanvasGroup& group = object.AddComponent<CanvasGroup>();
+        group.alpha = n.Float("alpha", 1.0f);
+        group.interactable = n.Bool("interactable", true);
+        group.blocksRaycasts = n.Bool("blocksRaycasts", true);
+        break;
+      }
+      case EKind::Canvas:
+        object.AddComponent<Canvas>().sortingOrder = n.Int("sortingOrder", 0);
+        break;
+      case EKind::Panel:
+        Panel(n, object);
+        break;
+      case EKind::Image:
+        ImageNode(n, object);
+        break;
+      case EKind::Text:
+        TextNode(n, object);
+        break;
+      case EKind::Button:
+        ButtonNode(n, object, childNames);
+        break;
+    }
+    Animate(n, object);
+    for (const JsonReader& child : own.OptionalArray("children")) Node(child, object, childNames);
+  }
+
+  static const KindInfo& KindOf(const NodeReader& n) {
+    const JsonReader& source = n.From("kind");
+    const std::string kind = source.String("kind");
+    std::string names;
+    for (const KindInfo& info : Kinds()) {
+      if (kind == info.name) return info;
+      names += (names.empty() ? "" : ", ") + std::string(info.name);
+    }
+    source.Fail("kind", "unknown kind '" + kind + "' (expected one of " + names + ")");
+  }
+
+  static void Place(const NodeReader& n, RectTransform& rect) {
+    const Vec2 anchor = n.Vec2("anchor", Vec2(0.5f));
+    rect.anchorMin = n.Vec2("anchorMin", anchor);
+    rect.anchorMax = n.Vec2("anchorMax", anchor);
+    rect.pivot = n.Vec2("pivot", Vec2(0.5f));
+    rect.anchoredPosition = n.Vec2("position", Vec2(0.0f));
+    rect.sizeDelta = n.Vec2("size", Vec2(100.0f));
+    if (n.Has("stretch")) {
+      const JsonReader& source = n.From("stretch");
+      const nlohmann::json& value = source.Json().at("stretch");
+      Vec4 inset(0.0f);  // left, bottom, right, top
+      if (value.is_number()) {
+        inset = Vec4(source.Float("stretch"));
+      } else {
+        const std::vector<JsonReader> sides = source.Array("stretch");
+        if (sides.size() != 4) source.Fail("stretch", "expected a number or [left, bottom, right, top]");
+        inset = Vec4(sides[0].AsFloat(), sides[1].AsFloat(), sides[2].AsFloat(), sides[3].AsFloat());
+      }
+      // Inset from the parent's edges: the offsets of the corners, turned into size and position.
+      rect.anchorMin = Vec2(0.0f);
+      rect.anchorMax = Vec2(1.0f);
+      rect.sizeDelta = -Vec2(inset.x + inset.z, inset.y + inset.w);
+      rect.anchoredPosition = Vec2(inset.x, inset.y) + rect.sizeDelta * rect.pivot;
+    }
+    const Vec2 scale = n.Scalar2("scale", Vec2(1.0f));
+    rect.transform.SetLocalScale(Vec3(scale, 1.0f));
+    if (n.Has("rotation")) rect.transform.SetLocalEulerAngles(Vec3(0.0f, 0.0f, n.Float("rotation", 0.0f)));
+  }
+
+  void AddOutline(const NodeReader& n, SceneObject& object, const std::string& colorField,
+                  const std::string& distanceField, float defaultDistance) {
+    if (!n.Has(colorField)) return;
+    Outline& outline = object.AddComponent<Outline>();
+    outline.effectColor = n.Color(colorField, Color(0.0f));
+    outline.effectDistance = OutlineDistance(n, distanceField, defaultDistance);
+  }
+
+  void AddShadow(const NodeReader& n, SceneObject& object, float radius) {
+    if (!n.Has("shadowColor")) return;
+    OffsetImage& shadow = object.AddComponent<OffsetImage>();
+    shadow.sprite = style_.RoundedRect(radius);
+    shadow.color = n.Color("shadowColor", Color(0.0f));
+    shadow.offset = n.Vec2("shadowOffset", Vec2(0.0f, -16.0f));
+    shadow.grow = Vec2(n.Float("shadowGrow", 0.0f));
+  }
+
+  void Panel(const NodeReader& n, SceneObject& object) {
+    const float radius = n.Float("radius", 40.0f);
+    AddShadow(n, object, radius);
+    Image& image = object.AddComponent<Image>();
+    image.sprite = style_.RoundedRect(radius);
+    image.type = EImageType::Sliced;
+    image.color = n.Color("color", Color(1.0f));
+    image.raycastTarget = n.Bool("raycast", true);
+    AddOutline(n, object, "outlineColor", "outlineDistance", 4.0f);
+  }
+
+  void ImageNode(const NodeReader& n, SceneObject& object) {
+    Image& image = object.AddComponent<Image>();
+    if (n.Has("sprite") && n.Has("shape")) n.From("shape").Fail("shape", "an image has a sprite or a shape, not both");
+    if (n.Has("sprite")) {
+      image.sprite = style_.ReadSprite(n.From("sprite"), "sprite");
+    } else if (n.Has("shape")) {
+      const std::string shape = n.String("shape");
+      if (shape == "rounded") {
+        image.sprite = style_.RoundedRect(n.Float("radius", 40.0f));
+        image.type = EImageType::Sliced;
+      } else if (shape == "circle") {
+        image.sprite = style_.Circle();
+      } else {
+        n.From("shape").Fail("shape", "unknown shape '" + shape + "' (expected rounded or circle)");
+      }
+    }
+    image.color = n.Color("color", Color(1.0f));
+    image.preserveAspect = n.Bool("preserveAspect", n.Has("sprite"));
+    image.raycastTarget = n.Bool("raycast", false);
+    if (n.Has("fillMethod") || n.Has("fillAmount")) {
+      image.type = EImageType::Filled;
+      if (n.Has("fillMethod")) image.fillMethod = Named(n.From("fillMethod"), "fillMethod", FillMethods());
+      image.fillOrigin = n.Int("fillOrigin", 0);
+      image.fillAmount = std::clamp(n.Float("fillAmount", 1.0f), 0.0f, 1.0f);
+      image.fillClockwise = n.Bool("fillClockwise", true);
+    }
+    AddOutline(n, object, "outlineColor", "outlineDistance", 4.0f);
+  }
+
+  void TextNode(const NodeReader& n, SceneObject& object) {
+    Text& text = object.AddComponent<Text>();
+    text.text = n.String("text", "");
+    text.fontSize = n.Float("fontSize", 56.0f);
+    text.color = n.Color("color", Color(1.0f));
+    if (n.Has("alignment")) text.alignment = Named(n.From("alignment"), "alignment", Alignments());
+    text.bold = n.Bool("bold", true);
+    text.wrap = n.Bool("wrap", false);
+    text.raycastTarget = n.Bool("raycast", false);
+    AddOutline(n, object, "outlineColor", "outlineDistance", 4.0f);
+  }
+
+  void ButtonNode(const NodeReader& n, SceneObject& object, std::set<std::string>& childNames) {
+    const float radius = n.Float("radius", 48.0f);
+    const float lip = n.Float("lipHeight", 14.0f);
+    const Color body = n.Color("color", Color(1.0f));
+    AddShadow(n, object, radius);
+    if (lip > 0.0f) {
+      OffsetImage& under = object.AddComponent<OffsetImage>();
+      under.sprite = style_.RoundedRect(radius);
+      under.color = n.Color("lipColor", Color(body.r * 0.7f, body.g * 0.7f, body.b * 0.7f, body.a));
+      under.offset = Vec2(0.0f, -lip);
+    }
+    Image& image = object.AddComponent<Image>();
+    image.sprite = style_.RoundedRect(radius);
+    image.type = EImageType::Sliced;
+    image.color = body;
+    AddOutline(n, object, "outlineColor", "outlineDistance", 4.0f);
+    if (n.Has("shineColor")) {
+      // A soft gloss over the top of the body, inset from its edges.
+      OffsetImage& shine = object.AddComponent<OffsetImage>();
+      shine.sprite = style_.RoundedRect(std::max(radius - SHINE_INSET, 8.0f));
+      shine.color = n.Color("shineColor", Color(1.0f));
+      shine.grow = Vec2(-SHINE_INSET);
+      shine.topFraction = 0.42f;
+    }
+    Button& button = object.AddComponent<Button>();
+    button.targetGraphic = &image;
+    button.interactable = n.Bool("interactable", true);
+    button.pressedScale = n.Float("pressedScale", 0.92f);
+    button.colors.pressed = Color(0.86f, 0.86f, 0.86f, 1.0f);
+    button.colors.disabled = Color(0.72f, 0.72f, 0.76f, 1.0f);  // opaque, so the lip never shows through
+
+    const bool hasLabel = n.Has("label");
+    const float iconSize = n.Float("iconSize", 110.0f);
+    const float padding = n.Float("iconPadding", 36.0f);
+    if (n.Has("icon")) {
+      childNames.insert("Icon");
+      SceneObject& iconObject = world_.CreateObject("Icon", &object);
+      RectTransform& rect = iconObject.AddComponent<RectTransform>();
+      if (hasLabel)
+        rect.Place(Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f), Vec2(0.5f), Vec2(padding + iconSize * 0.5f, 0.0f),
+                   Vec2(iconSize));
+      else
+        rect.Place(Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0.0f), Vec2(iconSize));
+      Image& icon = iconObject.AddComponent<Image>();
+      icon.sprite = style_.ReadSprite(n.From("icon"), "icon");
+      icon.preserveAspect = true;
+      icon.color = n.Color("iconColor", Color(1.0f));
+      icon.raycastTarget = false;
+    }
+    if (hasLabel) {
+      childNames.insert("Label");
+      SceneObject& labelObject = world_.CreateObject("Label", &object);
+      RectTransform& rect = labelObject.AddComponent<RectTransform>();
+      const float left = n.Has("icon") ? padding + iconSize : 24.0f;
+      const float right = n.Has("icon") ? padding : 24.0f;
+      rect.Place(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2((left - right) * 0.5f, 0.0f), Vec2(-(left + right), 0.0f));
+      Text& label = labelObject.AddComponent<Text>();
+      label.text = n.String("label");
+      label.fontSize = n.Float("fontSize", 72.0f);
+      label.color = n.Color("labelColor", Color(1.0f));
+      label.bold = true;
+      label.wrap = false;
+      label.raycastTarget = false;
+      AddOutline(n, labelObject, "labelOutlineColor", "labelOutlineDistance", 5.0f);
+    }
+  }
+
+  static void Animate(const NodeReader& n, SceneObject& object) {
+    const bool hasAppear = n.Has("appear");
+    bool hasPulse = n.Has("pulse");
+    if (hasPulse && n.From("pulse").Json().at("pulse").is_boolean()) hasPulse = n.Bool("pulse", false);
+    if (!hasAppear && !hasPulse) return;
+    ScreenAnimator& animator = object.AddComponent<ScreenAnimator>();
+    if (hasAppear) {
+      const JsonReader appear = n.Object("appear");
+      for (const auto& [key, value] : appear.Json().items())
+        if (key != "type" && key != "duration" && key != "delay" && key != "ease" && key != "from")
+          appear.Fail(key, "unknown field");
+      animator.appear = Named(appear, "type", Appears());
+      animator.appearDuration = appear.OptionalFloat("duration", animator.appearDuration);
+      animator.appearDelay = appear.OptionalFloat("delay", 0.0f);
+      animator.appearEase = appear.Has("ease") ? Named(appear, "ease", Eases())
+                                               : (animator.appear == EAppear::Pop ? EEase::OutBack : EEase::OutCubic);
+      animator.slideFrom = appear.OptionalVec2("from", animator.slideFrom);
+    }
+    if (hasPulse) {
+      animator.pulse = true;
+      if (n.From("pulse").Json().at("pulse").is_object()) {
+        const JsonReader pulse = n.Object("pulse");
+        for (const auto& [key, value] : pulse.Json().items())
+          if (key != "scale" && key != "period") pulse.Fail(key, "unknown field");
+        animator.pulseScale = pulse.OptionalFloat("scale", animator.pulseScale);
+        animator.pulsePeriod = pulse.OptionalFloat("period", animator.pulsePeriod);
+        if (animator.pulsePeriod <= 0.0f) pulse.Fail("period", "must be above 0");
+      }
+    }
+  }
+
+  World& world_;
+  ScreenStyle& style_;
+};
+
+}  // namespace
+
+SceneObject& ScreenBuilder::Build(World& world, const std::string& screen, SceneObject* parent) {
+  return Build(world, JsonReader(Resources::LoadJson("Screens/" + screen), FileOf(screen)), parent);
+}
+
+SceneObject& ScreenBuilder::Build(World& world, const JsonReader& descriptor, SceneObject* parent) {
+  ScreenStyle& style = world.Service<ScreenStyle>();
+  for (const auto& [key, value] : descriptor.Json().items())
+    if (key != "name" && key != "sortingOrder" && key != "active" && key != "children")
+      descriptor.Fail(key, "unknown field");
+  SceneObject& root = world.CreateObject(descriptor.String("name"), parent);
+  const bool active = descriptor.OptionalBool("active", true);
+  root.SetActive(false);
+  try {
+    root.AddComponent<RectTransform>();
+    root.AddComponent<Canvas>().sortingOrder = descriptor.OptionalInt("sortingOrder", 0);
+    Builder(world, style).Children(descriptor, root, {});
+  } catch (...) {
+    world.DestroyImmediate(root);
+    throw;
+  }
+  root.SetActive(active);
+  return root;
+}
+
+SceneObject* ScreenBuilder::Find(const SceneObject& root, std::string_view path) {
+  const SceneObject* at = &root;
+  while (at && !path.empty()) {
+    const size_t slash = path.find('/');
+    at = at->FindChild(path.substr(0, slash));
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return const_cast<SceneObject*>(at);
+}
+
+}  // namespace content
