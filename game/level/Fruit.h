@@ -36,7 +36,8 @@ class Fruit : public engine::Component {
   engine::Ref<engine::SkinnedMeshRenderer> stitchesMesh;
   engine::Ref<engine::SceneObject> glasses;  // a patient wearing them keeps its eyes closed until the start
 
-  // The patient's face and arms: whoever builds the patient connects its face and arm handlers here.
+  // The patient's face and arms: FaceExpressionHandler::ListenTo and ArmHandler::ListenTo connect
+  // the handlers when the patient is built.
   engine::Event<SFaceAnim> onSetFaceAnimation;
   engine::Event<SArmAnim> onSetArmAnimation;
   engine::Event<> onOpenEyes;

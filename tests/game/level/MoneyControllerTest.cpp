@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/storage/SettingsStore.h"
+#include "game/level/MoneyController.h"
+
+using Orvanta::MoneyController;
+
+namespace {
+
+// A settings store of its own and a fresh run of the wallet; every balance it announces is kept.
+class MoneyControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto dir = std::filesystem::path(::testing::TempDir()) / ("orchard-wallet-" + std::to_string(::getpid()));
+    engine::SettingsStore::Open(dir.string());
+    Store().DeleteAll();
+    MoneyController::ResetCache();
+    token = MoneyController::OnMoneyUpdated.Add([this](int coins) { announced.push_back(coins); });
+  }
+  void TearDown() override {
+    MoneyController::OnMoneyUpdated.Remove(token);
+    MoneyController::ResetCache();
+  }
+
+  static engine::SettingsStore& Store() { return engine::SettingsStore::Instance(); }
+  // What the next run would start from.
+  static void Restart() { MoneyController::ResetCache(); }
+  void StartWith(int coins) {
+    Store().SetInt("money", coins);
+    Restart();
+    ASSERT_EQ(MoneyController::GetCoins(), coins);
+    announced.clear();
+  }
+
+  std::vector<int> announced;
+  engine::EventToken token = 0;
+};
+
+TEST_F(MoneyControllerTest, ANewPlayerHasNoCoins) {
+  EXPECT_EQ(MoneyController::GetCoins(), 0);
+  EXPECT_FALSE(Store().HasKey("money"));
+}
+
+TEST_F(MoneyControllerTest, TheBalanceIsStoredAndReadBackInTheNextRun) {
+  MoneyController::AddCoins(150);
+  MoneyController::AddCoins(75);
+  EXPECT_EQ(Store().GetInt("money", -1), 225);
+  EXPECT_EQ(announced, (std::vector<int>{150, 225}));
+
+  Restart();
+  EXPECT_EQ(MoneyController::GetCoins(), 225);
+  EXPECT_TRUE(MoneyController::TrySpendCoins(25));
+  Restart();
+  EXPECT_EQ(MoneyController::GetCoins(), 200);
+}
+
+TEST_F(MoneyControllerTest, TheBalanceIsReadFromTheStoreOncePerRun) {
+  StartWith(40);
+  Store().SetInt("money", 999);  // nobody but the wallet writes here
+  EXPECT_EQ(MoneyController::GetCoins(), 40);
+}
+
+TEST_F(MoneyControllerTest, ASpendIsTakenOnlyWhenTheBalanceCoversIt) {
+  struct Case {
+    int balance;
+    int price;
+    bool taken;
+    int after;
+    std::vector<int> announced;
+  };
+  const Case cases[] = {
+      {100, 40, true, 60, {60}},
+      {100, 100, true, 0, {0}},
+      {100, 101, false, 100, {}},
+      {0, 1, false, 0, {}},
+      {50, 0, true, 50, {}},
+      {50, -10, false, 50, {}},  // a negative price would pay coins in
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("balance " + std::to_string(c.balance) + ", price " + std::to_string(c.price));
+    StartWith(c.balance);
+    EXPECT_EQ(MoneyController::TrySpendCoins(c.price), c.taken);
+    EXPECT_EQ(MoneyController::GetCoins(), c.after);
+    EXPECT_EQ(Store().GetInt("money", -1), c.after);
+    EXPECT_EQ(announced, c.announced);
+  }
+}
+
+TEST_F(MoneyControllerTest, SetCoinsNeverGoesBelowZeroAndIgnoresTheSameBalance) {
+  struct Case {
+    const char* name;
+    int balance;
+    int set;
+    int after;
+    std::vector<int> announced;
+  };
+  const Case cases[] = {
+      {"a balance read minus a bigger price", 30, 30 - 80, 0, {0}},
+      {"already empty and set below zero", 0, -5, 0, {}},
+      {"the same balance again", 70, 70, 70, {}},
+      {"a new balance", 70, 90, 90, {90}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartWith(c.balance);
+    MoneyController::SetCoins(c.set);
+    EXPECT_EQ(MoneyController::GetCoins(), c.after);
+    EXPECT_EQ(announced, c.announced);
+  }
+}
+
+TEST_F(MoneyControllerTest, SettingTheSameBalanceWritesNothing) {
+  StartWith(70);
+  Store().DeleteKey("money");
+  MoneyController::SetCoins(70);
+  EXPECT_FALSE(Store().HasKey("money"));
+}
+
+TEST_F(MoneyControllerTest, AWriteBeforeTheFirstReadOfARunKeepsTheStoredCoinsInMind) {
+  struct Case {
+    const char* name;
+    int stored;
+    int set;
+    int after;
+    std::vector<int> announced;
+  };
+  const Case cases[] = {
+      {"the stored balance again", 500, 500, 500, {}},
+      {"zero over a stored balance", 500, 0, 0, {0}},
+      {"a new balance", 500, 650, 650, {650}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Store().SetInt("money", c.stored);
+    Restart();
+    MoneyController::SetCoins(c.set);  // no GetCoins first
+    EXPECT_EQ(MoneyController::GetCoins(), c.after);
+    EXPECT_EQ(Store().GetInt("money", -1), c.after);
+    EXPECT_EQ(announced, c.announced);
+    announced.clear();
+  }
+}
+
+TEST_F(MoneyControllerTest, PayingInIgnoresNothingToPayAndStopsAtTheLargestBalance) {
+  StartWith(INT_MAX - 10);
+  MoneyController::AddCoins(0);
+  MoneyController::AddCoins(-40);
+  EXPECT_EQ(announced, std::vector<int>{});
+  MoneyController::AddCoins(3000);
+  EXPECT_EQ(MoneyController::GetCoins(), INT_MAX);
+}
+
+}  // namespace
