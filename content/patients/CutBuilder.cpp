@@ -1,0 +1,228 @@
+#include "content/patients/CutBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/meshes/MeshFactory.h"
+#include "content/meshes/MeshShaping.h"
+
+namespace content {
+
+using engine::Color;
+using engine::Mesh;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+constexpr int SAMPLES = 40;             // steps along a cut
+constexpr int STRIP_ACROSS = 9;         // vertices across a flesh strip
+constexpr float STRIP_REACH = 0.85f;    // half the strip's width, in slit widths
+constexpr float STRIP_UNDER = 0.0015f;  // how far under the skin the strip waits while the cut is shut
+constexpr float STRIP_OVER = 0.003f;    // how far over the slit's floor it lies once open
+constexpr float GUIDE_HALF_WIDTH = 0.018f, GUIDE_HEIGHT = 0.005f, GUIDE_DASH = 0.07f;
+constexpr float STITCH_SPACING = 0.06f, STITCH_RADIUS = 0.0055f;
+
+// Grid triangles with `across` to the right and `along` up as seen from outside, so they face out.
+void AddRibbon(Mesh& mesh, int across, int along) {
+  const auto stride = static_cast<std::uint32_t>(across);
+  for (int k = 0; k + 1 < along; ++k)
+    for (int i = 0; i + 1 < across; ++i) {
+      const std::uint32_t a = static_cast<std::uint32_t>(k) * stride + static_cast<std::uint32_t>(i);
+      const std::uint32_t b = a + stride, c = a + 1, d = b + 1;
+      mesh.indices.insert(mesh.indices.end(), {a, b, c, c, b, d});
+    }
+}
+
+}  // namespace
+
+CutBuilder::CutBuilder(const SurfaceProjector& skin, std::vector<PatientDescriptor::Cut> cuts)
+    : skin_(skin), cuts_(std::move(cuts)) {
+  for (std::size_t c = 0; c < cuts_.size(); ++c) {
+    paths_.emplace_back();
+    for (int k = 0; k <= SAMPLES; ++k) paths_.back().push_back(At(static_cast<int>(c), static_cast<float>(k) / SAMPLES));
+    const float length = glm::distance(paths_.back().front().point, paths_.back().back().point);
+    for (int k = 0; k <= SAMPLES; ++k) paths_.back()[static_cast<std::size_t>(k)].distance = length * static_cast<float>(k) / SAMPLES;
+  }
+}
+
+CutBuilder::Sample CutBuilder::At(int cut, float t) const {
+  const PatientDescriptor::Cut& c = cuts_[static_cast<std::size_t>(cut)];
+  const auto front = [&](float s) {
+    const Vec2 xy = glm::mix(c.start, c.end, s);
+    if (auto hit = skin_.Front(xy)) return *hit;
+    SurfaceHit miss;
+    miss.point = Vec3(xy, skin_.Min().z);
+    miss.normal = Vec3(0.0f, 0.0f, -1.0f);
+    return miss;
+  };
+  const SurfaceHit hit = front(t);
+  const Vec3 ahead = front(std::min(t + 0.02f, 1.0f)).point, behind = front(std::max(t - 0.02f, 0.0f)).point;
+  Vec3 along = engine::ProjectOnPlane(ahead - behind, hit.normal);
+  along = glm::length(along) > 1e-6f ? glm::normalize(along) : Vec3(1.0f, 0.0f, 0.0f);
+  return {hit.point, hit.normal, along, glm::normalize(glm::cross(hit.normal, along)), 0.0f};
+}
+
+int CutBuilder::StitchCount(int cut, int requested) const {
+  if (requested > 0) return requested;
+  const float length = Path(cut).back().distance;
+  return std::max(3, static_cast<int>(std::lround(length / STITCH_SPACING)));
+}
+
+Mesh CutBuilder::OpenableBody(Mesh skin, Color flesh) const {
+  for (std::size_t c = 0; c < cuts_.size(); ++c)
+    MeshShaping::AddSlit(skin, ShapeName(static_cast<int>(c)), Start(static_cast<int>(c)), End(static_cast<int>(c)),
+                         cuts_[c].width, cuts_[c].depth);
+  std::vector<Mesh> parts;
+  parts.push_back(skin);
+  for (std::size_t c = 0; c < cuts_.size(); ++c)
+    parts.push_back(FleshStrip(static_cast<int>(c), skin, static_cast<int>(c), flesh));
+  Mesh body = MeshFactory::Merge(parts);
+  body.name = skin.name;
+  return body;
+}
+
+Mesh CutBuilder::FleshStrip(int cut, const Mesh& skin, int shape, Color flesh) const {
+  // The strip rides on the skin: each of its vertices follows the skin triangle under it.
+  std::vector<Vec3> skinDeltas(skin.VertexCount(), Vec3(0.0f)), skinNormalDeltas(skin.VertexCount(), Vec3(0.0f));
+  const engine::BlendShape& slit = skin.GetBlendShape(shape);
+  for (std::size_t k = 0; k < slit.vertices.size(); ++k) {
+    skinDeltas[slit.vertices[k]] = slit.deltaPositions[k];
+    if (!slit.deltaNormals.empty()) skinNormalDeltas[slit.vertices[k]] = slit.deltaNormals[k];
+  }
+
+  const PatientDescriptor::Cut& c = cuts_[static_cast<std::size_t>(cut)];
+  const std::vector<Sample>& path = Path(cut);
+  const float length = path.back().distance;
+  Mesh strip;
+  strip.name = "Flesh" + std::to_string(cut);
+  std::vector<Vec3> deltas, normalDeltas;
+  for (const Sample& s : path) {
+    const float ends = engine::SmoothStep(0.0f, 1.0f, std::min(s.distance, length - s.distance) / c.width);
+    for (int i = 0; i < STRIP_ACROSS; ++i) {
+      const float a = 2.0f * static_cast<float>(i) / (STRIP_ACROSS - 1) - 1.0f;
+      const Vec3 guess = s.point + s.across * (a * STRIP_REACH * c.width * ends);
+      SurfaceHit hit;
+      if (auto h = skin_.Under(guess, s.normal)) hit = *h;
+      else {
+        hit.point = guess;
+        hit.normal = s.normal;
+      }
+      Vec3 moved(0.0f), turned(0.0f);
+      if (hit.triangle >= 0)
+        for (int corner = 0; corner < 3; ++corner) {
+          const std::uint32_t v = skin_.CornerIndex(hit.triangle, corner);
+          moved += skinDeltas[v] * hit.barycentric[corner];
+          turned += skinNormalDeltas[v] * hit.barycentric[corner];
+        }
+      const Vec3 openNormal = glm::normalize(hit.normal + turned);
+      const Vec3 base = hit.point - hit.normal * STRIP_UNDER;
+      strip.positions.push_back(base);
+      strip.normals.push_back(hit.normal);
+      strip.uvs.emplace_back(0.5f + 0.5f * a, s.distance / std::max(length, 1e-4f));
+      // A deep dark line in the middle, juicy and light towards the lips.
+      const float fromMiddle = std::abs(a);
+      strip.colors.push_back(fromMiddle < 0.3f ? glm::mix(Color(Vec3(flesh) * 0.55f, 1.0f), flesh, fromMiddle / 0.3f)
+                                               : glm::mix(flesh, glm::mix(flesh, Color(1.0f), 0.25f), (fromMiddle - 0.3f) / 0.7f));
+      deltas.push_back(hit.point + moved + openNormal * STRIP_OVER - base);
+      normalDeltas.push_back(openNormal - hit.normal);
+    }
+  }
+  AddRibbon(strip, STRIP_ACROSS, static_cast<int>(path.size()));
+  strip.AddBlendShape(ShapeName(cut), deltas, normalDeltas);
+  strip.RecalculateBounds();
+  return strip;
+}
+
+Mesh CutBuilder::GuideLine(int cut) const {
+  Mesh mesh;
+  mesh.name = "GuideLine" + std::to_string(cut);
+  for (const Sample& s : Path(cut))
+    for (int i = 0; i < 3; ++i) {
+      const float a = static_cast<float>(i) - 1.0f;
+      SurfaceHit hit;
+      if (auto h = skin_.Under(s.point + s.across * (a * GUIDE_HALF_WIDTH), s.normal)) hit = *h;
+      else {
+        hit.point = s.point + s.across * (a * GUIDE_HALF_WIDTH);
+        hit.normal = s.normal;
+      }
+      mesh.positions.push_back(hit.point + hit.normal * GUIDE_HEIGHT);
+      mesh.normals.push_back(hit.normal);
+      mesh.uvs.emplace_back(0.5f + 0.5f * a, s.distance / GUIDE_DASH);
+      mesh.colors.push_back(Color(1.0f));
+    }
+  AddRibbon(mesh, 3, static_cast<int>(Path(cut).size()));
+  mesh.RecalculateBounds();
+  return mesh;
+}
+
+std::shared_ptr<engine::Texture> CutBuilder::GuideTexture() {
+  constexpr int W = 32, H = 64;
+  auto texture = std::make_shared<engine::Texture>(W, H, Color(1.0f, 1.0f, 1.0f, 0.0f));
+  texture->name = "GuideDash";
+  texture->repeat = true;
+  // One rounded dash per repeat, measured in world units so it stays round on the strip.
+  const float width = 2.0f * GUIDE_HALF_WIDTH, radius = 0.36f * GUIDE_HALF_WIDTH;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const Vec2 p((static_cast<float>(x) + 0.5f) / W * width, (static_cast<float>(y) + 0.5f) / H * GUIDE_DASH);
+      const Vec2 a(0.5f * width, 0.3f * GUIDE_DASH), b(0.5f * width, 0.7f * GUIDE_DASH);
+      const float t = std::clamp(glm::dot(p - a, b - a) / glm::dot(b - a, b - a), 0.0f, 1.0f);
+      const float d = glm::distance(p, a + (b - a) * t);
+      const float alpha = 1.0f - engine::SmoothStep(0.0f, 1.0f, (d - radius) / (0.15f * radius) + 0.5f);
+      texture->SetPixel(x, y, Color(1.0f, 1.0f, 1.0f, alpha));
+    }
+  return texture;
+}
+
+Mesh CutBuilder::Thread(int cut, int stitches, Color color) const {
+  const PatientDescriptor::Cut& c = cuts_[static_cast<std::size_t>(cut)];
+  const int count = StitchCount(cut, stitches);
+  const float length = Path(cut).back().distance;
+  Mesh thread;
+  thread.name = "Thread" + std::to_string(cut);
+  std::vector<Vec3> deltas;
+  for (int j = 0; j < count; ++j) {
+    const Sample s = At(cut, (static_cast<float>(j) + 0.5f) / static_cast<float>(count));
+    const Vec3 centre = s.point + s.normal * 0.008f;
+    const float span = 0.7f * c.width, slant = 0.22f * length / static_cast<float>(count);
+    for (const float lean : {1.0f, -1.0f}) {
+      const Vec3 from = s.point + s.across * span + s.along * (slant * lean);
+      const Vec3 to = s.point - s.across * span - s.along * (slant * lean);
+      std::vector<Vec3> arc;
+      for (int k = 0; k <= 6; ++k) {
+        const float u = static_cast<float>(k) / 6.0f;
+        const Vec3 q = glm::mix(from, to, u);
+        const std::optional<SurfaceHit> hit = skin_.Under(q, s.normal);
+        const Vec3 onSkin = hit ? hit->point : q;
+        const Vec3 normal = hit ? hit->normal : s.normal;
+        arc.push_back(onSkin + normal * (0.004f + 0.01f * (1.0f - (2.0f * u - 1.0f) * (2.0f * u - 1.0f))));
+      }
+      const Mesh tube = MeshFactory::Tube(arc, STITCH_RADIUS, 8, color);
+      const auto first = static_cast<std::uint32_t>(thread.VertexCount());
+      for (std::size_t v = 0; v < tube.VertexCount(); ++v) {
+        thread.positions.push_back(centre);
+        thread.normals.push_back(tube.normals[v]);
+        thread.uvs.push_back(tube.uvs[v]);
+        thread.colors.push_back(tube.colors[v]);
+        deltas.push_back(tube.positions[v] - centre);
+      }
+      for (const std::uint32_t i : tube.indices) thread.indices.push_back(first + i);
+    }
+  }
+  thread.AddBlendShape("Progress", deltas);
+  thread.RecalculateBounds();
+  return thread;
+}
+
+std::vector<Vec3> CutBuilder::ThreadPath(int cut, int stitches) const {
+  const int count = StitchCount(cut, stitches);
+  std::vector<Vec3> path;
+  for (int j = count - 1; j >= 0; --j) {
+    const Sample s = At(cut, (static_cast<float>(j) + 0.5f) / static_cast<float>(count));
+    path.push_back(s.point + s.normal * 0.008f);
+  }
+  return path;
+}
+
+}  // namespace content
