@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "content/demo/DemoScene.h"
+#include "content/game/GameScene.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -66,7 +66,7 @@ int Program::Run() {
     const engine::JsonReader config(engine::Resources::LoadJson("Config/game"), "config/game.json");
     if (config.Has("offlineAds")) ads.settings = engine::OfflineAdsSettings::FromJson(config.Object("offlineAds"));
     engine::Publisher::SetAds(&ads);
-    world.sceneBuilder = [](engine::World& w) { content::DemoScene::Build(w); };
+    world.sceneBuilder = [](engine::World& w) { content::GameScene::Build(w); };
     world.ReloadScene();
 
     auto last = std::chrono::steady_clock::now();

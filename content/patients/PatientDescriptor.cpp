@@ -135,6 +135,8 @@ PatientDescriptor PatientDescriptor::FromJson(const JsonReader& r) {
     if (!(wound.speedFactor > 0.0f)) w.Fail("speedFactor", "must be greater than 0");
     d.wounds.push_back(wound);
   }
+  d.cuttingSound = r.OptionalString("cuttingSound", d.cuttingSound);
+  for (const JsonReader& o : r.OptionalArray("operations")) d.operations.push_back(o.AsString());
   if (r.Has("faceExpressions")) {
     for (const JsonReader& e : r.Array("faceExpressions")) d.faceExpressions.push_back(ReadExpression(e));
   } else {

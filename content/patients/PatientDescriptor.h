@@ -96,6 +96,10 @@ struct PatientDescriptor {
   std::vector<Cut> cuts;
   std::vector<Wound> wounds;
   std::vector<MouthExpression> faceExpressions;
+  // What the game attaches: the cue played while the scalpel cuts (a sound cue name) and the stage
+  // kinds this patient can be operated with (stage kind names).
+  std::string cuttingSound = "DomatesKesme";
+  std::vector<std::string> operations;
 
   // Throws engine::ContentError naming the file and the field at the first field that is missing,
   // of the wrong type or out of range.

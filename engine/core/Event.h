@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -43,6 +44,14 @@ class Event {
 
   void Remove(void (*function)(Args...)) {
     RemoveLast([&](const Handler& h) { return h.function == function && h.object == nullptr; });
+  }
+
+  // Any callable (lambdas with or without captures); the token removes it again.
+  template <class F>
+    requires(std::is_invocable_v<F&, Args...> && !std::is_pointer_v<std::decay_t<F>> &&
+             !std::is_same_v<std::decay_t<F>, std::function<void(Args...)>>)
+  EventToken Add(F&& fn) {
+    return Add(std::function<void(Args...)>(std::forward<F>(fn)));
   }
 
   EventToken Add(std::function<void(Args...)> fn) {

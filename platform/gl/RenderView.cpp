@@ -8,7 +8,10 @@ namespace platform {
 
 bool MainView(engine::World& world, int width, int height, RenderView& view, engine::Color& clear) {
   clear = world.Service<engine::RenderSettings>().clearColor;
-  engine::Camera* camera = engine::Camera::Main(world);
+  // Cameras that clear the whole screen composite by depth: the deepest enabled one is what shows.
+  engine::Camera* camera = nullptr;
+  for (engine::Camera* c : world.FindObjectsOfType<engine::Camera>())
+    if (c->IsActiveAndEnabled() && (!camera || c->depth > camera->depth)) camera = c;
   if (!camera) return false;
   clear = camera->clearColor;
   view.view = camera->ViewMatrix();

@@ -4,7 +4,8 @@
 
 namespace platform {
 
-// The view of the main camera at this drawable size; false when the scene has no main camera.
+// The view of the camera that shows (the enabled one of greatest depth) at this drawable size;
+// false when no camera is enabled.
 bool MainView(engine::World& world, int width, int height, RenderView& view, engine::Color& clear);
 
 }  // namespace platform

@@ -1,0 +1,64 @@
+#include "content/game/PatientFactory.h"
+
+#include <map>
+
+#include "content/patients/PatientBuilder.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/resources/ContentError.h"
+#include "engine/resources/JsonReader.h"
+#include "engine/resources/Resources.h"
+#include "game/feedback/AudioType.h"
+#include "game/level/Fruit.h"
+
+namespace content {
+
+namespace {
+std::map<Orvanta::EOperationType, PatientFactory::OperationBinder>& Binders() {
+  static std::map<Orvanta::EOperationType, PatientFactory::OperationBinder> binders;
+  return binders;
+}
+
+engine::SceneObject& BuildPatient(engine::World& world, const PatientDescriptor& descriptor,
+                                  const std::vector<Orvanta::EOperationType>& kinds, Orvanta::AudioType sound) {
+  PatientParts parts = PatientBuilder::Build(world, descriptor);
+  engine::SceneObject& root = *parts.root;
+  const bool wasActive = root.ActiveSelf();
+  root.SetActive(false);  // components wake with their fields set
+  Orvanta::Fruit& fruit = root.AddComponent<Orvanta::Fruit>();
+  fruit.AudioType = sound;
+  for (Orvanta::EOperationType kind : kinds) {
+    auto it = Binders().find(kind);
+    if (it == Binders().end()) {
+      engine::Log::Warning("PatientFactory: no operation is built for " + Orvanta::ToString(kind) + " on " + descriptor.name);
+      continue;
+    }
+    it->second(parts);
+  }
+  root.SetActive(wasActive);
+  return root;
+}
+}  // namespace
+
+void PatientFactory::RegisterBinder(Orvanta::EOperationType kind, OperationBinder binder) { Binders()[kind] = std::move(binder); }
+
+void PatientFactory::RegisterPrefabs(engine::World& world) {
+  for (const auto& [name, json] : engine::Resources::LoadAllJson("Fruits")) {
+    const std::string file = "fruits/" + name + ".json";
+    const engine::JsonReader reader(json, file);
+    const PatientDescriptor descriptor = PatientDescriptor::FromJson(reader);
+    std::vector<Orvanta::EOperationType> kinds;
+    for (const std::string& op : descriptor.operations) {
+      const auto kind = Orvanta::ParseOperationType(op);
+      if (!kind) throw engine::ContentError(file, "operations", "unknown stage kind '" + op + "'");
+      kinds.push_back(*kind);
+    }
+    const auto sound = Orvanta::ParseAudioType(descriptor.cuttingSound);
+    if (!sound) throw engine::ContentError(file, "cuttingSound", "unknown sound cue '" + descriptor.cuttingSound + "'");
+    world.RegisterPrefab("Fruits/" + name, [descriptor, kinds, sound](engine::World& w) -> engine::SceneObject& {
+      return BuildPatient(w, descriptor, kinds, *sound);
+    });
+  }
+}
+
+}  // namespace content

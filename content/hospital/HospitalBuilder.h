@@ -1,0 +1,45 @@
+#pragma once
+#include <string>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/resources/JsonReader.h"
+
+namespace content {
+
+// Builds the hospital from assets/hospital.json (looked up as "Hospital"): a root "Hospital"
+// carrying the UpgradeController, and below it
+//   Sun                     the scene's directional light (the render settings are set too)
+//   Room                    floor, walls, "Window" and the wall props ("WallClock", "PendulumClock")
+//   OperatingStation        the mat under the table, with "PatientSpawnPoint" on the table's pad
+//   HospitalCamera          the hospital's own camera (tagged "MainCamera") and its brain, with the
+//                           purchase sparkles "CameraParticles" in front of it
+//   HospitalMainCamera      the virtual camera of the hospital view
+//   Upgrades/<Kind>         the places of the upgrade pieces: "Station0" ... "Station9" and
+//                           "StationUnused" (Id -1); a place with a model carries its piece
+//   HospitalCanvas          the hospital screen of the screens builder
+//
+// The descriptor:
+//   lighting  {ambient, sunColor, sunIntensity, sunDirection, shadowStrength, shadowDistance, rim}
+//   room      {width, back, front, height, floor {light, dark, grout, tile}, wall {upper, stripe,
+//             wainscot, wainscotHeight, rail, skirting}, window {position, size}, props [{name, model,
+//             position, yaw}]}
+//   station   {position, size, color, border}
+//   camera    {position, lookAt, fieldOfView, blend, clearColor}
+//   interface {screen, canvas, playButton, settingsButton}: node paths in the screen
+//   pieces    {"Station" | "Decor" | "Furniture": [{id, position, yaw, model?}]}: ids -1 to 22,
+//             each at most once per kind
+// Colours are "#rrggbb" or [r, g, b(, a)]; positions are world units with y up, yaw in degrees.
+// The tree is built inactive and switched on at the end, so the controller wakes with its pieces.
+// A descriptor that does not fit stops with engine::ContentError naming the file and the field;
+// nothing is left in the world.
+class HospitalBuilder {
+ public:
+  static constexpr const char* FILE = "hospital.json";
+
+  static engine::SceneObject& Build(engine::World& world, engine::SceneObject* parent = nullptr);
+  static engine::SceneObject& Build(engine::World& world, const engine::JsonReader& descriptor,
+                                    engine::SceneObject* parent = nullptr);
+};
+
+}  // namespace content
