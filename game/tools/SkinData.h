@@ -1,0 +1,15 @@
+#pragma once
+#include <vector>
+
+#include "game/level/EItem.h"
+#include "game/tools/Tool.h"
+
+namespace Orvanta {
+
+// The skins of one tool kind, in the order they are offered; skin 0 is the one a new player has.
+struct SkinData {
+  EItem toolType = EItem::None;
+  std::vector<Tool> skins;
+};
+
+}  // namespace Orvanta
