@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace Orvanta {
 
@@ -19,5 +20,8 @@ enum class EFaceAnimName : std::int32_t {
   HearthEye = 11,
   None = 12,
 };
+
+// The enumerator's name; a value outside the enumeration gives its number.
+std::string ToString(EFaceAnimName name);
 
 }  // namespace Orvanta
