@@ -8,6 +8,7 @@
 #include "content/level/SceneChangeFadeBuilder.h"
 #include "content/level/WasteTrayBuilder.h"
 #include "content/sounds/CueLibrary.h"
+#include "content/tools/ToolBuilder.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/ads/AdManager.h"
 #include "game/feedback/AudioManager.h"
+#include "game/input/InputController.h"
 #include "game/level/CameraManager.h"
 #include "game/level/Fruit.h"
 #include "game/level/LevelManager.h"
@@ -25,6 +27,12 @@ using namespace engine;
 using namespace Orvanta;
 
 namespace {
+
+// Which controller each tool kind's working model carries.
+const ToolBuilder::ControllerTable& ToolControllers() {
+  static const ToolBuilder::ControllerTable table = {};
+  return table;
+}
 
 // The level flow asks the ad rules and the sound player through its request events.
 void ConnectLevelRequests() {
@@ -42,8 +50,15 @@ void ConnectLevelRequests() {
   });
 }
 
+// The tool of each kind, made once with the scene and carried from stage to stage, on its tray
+// beside the operating table.
+void BuildTools(World& world, Camera& camera, const Transform& spawn) {
+  ToolBuilder::BuildToolManager(world, &camera, ToolControllers());
+  if (SceneObject* tray = world.Find("ToolTray")) tray->transform.SetPosition(spawn.Position());
+}
+
 // The operating table's views: the game camera with its brain, the main view and the end view.
-CameraManager& BuildTableCameras(World& world, const Transform& spawn) {
+CameraManager& BuildTableCameras(World& world, const Transform& spawn, Camera*& gameCamera) {
   const Vec3 patient = spawn.Position() + Vec3(0.0f, 0.45f, 0.0f);
 
   SceneObject& cameraObject = world.CreateObject("GameCamera");
@@ -53,6 +68,7 @@ CameraManager& BuildTableCameras(World& world, const Transform& spawn) {
   camera.nearClipPlane = 0.05f;
   camera.farClipPlane = 80.0f;
   camera.depth = 1;  // over the hospital camera while a level is played
+  gameCamera = &camera;
   CameraBrain& brain = cameraObject.AddComponent<CameraBrain>();
   brain.defaultBlend = 1.0f;
 
@@ -61,11 +77,11 @@ CameraManager& BuildTableCameras(World& world, const Transform& spawn) {
     o.transform.SetPosition(patient + offset);
     o.transform.LookAt(patient + lookOffset);
     VirtualCamera& v = o.AddComponent<VirtualCamera>();
-    v.lens = Lens{40.0f, 0.05f, 80.0f};
+    v.lens = Lens{46.0f, 0.05f, 80.0f};
     return v;
   };
-  VirtualCamera& mainView = view("MainVirtualCamera", Vec3(0.0f, 0.9f, -2.6f), Vec3(0.0f, -0.05f, 0.0f));
-  VirtualCamera& endView = view("EndVirtualCamera", Vec3(0.0f, 0.5f, -2.0f), Vec3(0.0f, 0.1f, 0.0f));
+  VirtualCamera& mainView = view("MainVirtualCamera", Vec3(0.0f, 2.1f, -1.6f), Vec3(0.0f, -0.1f, 0.0f));
+  VirtualCamera& endView = view("EndVirtualCamera", Vec3(0.0f, 1.2f, -1.9f), Vec3(0.0f, 0.2f, 0.0f));
   cameraObject.transform.SetPositionAndRotation(mainView.transform.Position(), mainView.transform.Rotation());
 
   SceneObject& managerObject = world.CreateObject("CameraManager");
@@ -109,7 +125,10 @@ void GameScene::Build(World& world) {
   Transform* spawn = hospital.transform.Find("OperatingStation/PatientSpawnPoint");
   if (!spawn) spawn = &world.CreateObject("PatientSpawnPoint").transform;
 
-  BuildTableCameras(world, *spawn);
+  Camera* gameCamera = nullptr;
+  BuildTableCameras(world, *spawn, gameCamera);
+  world.CreateObject("InputController").AddComponent<InputController>();
+  BuildTools(world, *gameCamera, *spawn);
   world.Instantiate(WasteTrayBuilder::PREFAB);
   world.Instantiate(SceneChangeFadeBuilder::PREFAB);
   BuildLevelManager(world, *spawn);

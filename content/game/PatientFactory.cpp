@@ -8,6 +8,9 @@
 #include "engine/resources/ContentError.h"
 #include "engine/resources/JsonReader.h"
 #include "engine/resources/Resources.h"
+#include "game/character/ArmHandler.h"
+#include "game/character/FaceExpressionHandler.h"
+#include "game/character/FruitFace.h"
 #include "game/feedback/AudioType.h"
 #include "game/level/Fruit.h"
 
@@ -19,6 +22,33 @@ std::map<Orvanta::EOperationType, PatientFactory::OperationBinder>& Binders() {
   return binders;
 }
 
+// The face, the mouth and the arms answer the operations' calls on the patient.
+void AttachCharacter(PatientParts& parts, Orvanta::Fruit& fruit) {
+  if (parts.face) {
+    auto& face = parts.face->AddComponent<Orvanta::FaceExpressionHandler>();
+    face.leftEye = parts.leftEye;
+    face.rightEye = parts.rightEye;
+    face.ListenTo(fruit);
+  }
+  auto& arms = parts.root->AddComponent<Orvanta::ArmHandler>();
+  arms.leftArmAnimator = parts.leftArmAnimator;
+  arms.rightArmAnimator = parts.rightArmAnimator;
+  arms.ListenTo(fruit);
+
+  auto& mouth = parts.root->AddComponent<Orvanta::FruitFace>();
+  mouth.mouthSkinnedMesh = parts.mouth;
+  mouth.mouthInsideSkinnedMesh = parts.mouthInside;
+  if (parts.model) mouth.skinnedMeshesRoot = parts.model->transform;
+  if (parts.leftPupil) mouth.leftBlack = parts.leftPupil->transform;
+  if (parts.rightPupil) mouth.rightBlack = parts.rightPupil->transform;
+  if (parts.leftWhite) mouth.leftWhite = parts.leftWhite->transform;
+  if (parts.rightWhite) mouth.rightWhite = parts.rightWhite->transform;
+  for (const MouthExpression& e : parts.faceExpressions) {
+    const auto kind = Orvanta::FruitFace::ParseExpression(e.expression);
+    if (kind) mouth.faceExpressions.push_back({*kind, e.mouthId, e.mouthValue, e.mouthInsideId, e.mouthInsideValue});
+  }
+}
+
 engine::SceneObject& BuildPatient(engine::World& world, const PatientDescriptor& descriptor,
                                   const std::vector<Orvanta::EOperationType>& kinds, Orvanta::AudioType sound) {
   PatientParts parts = PatientBuilder::Build(world, descriptor);
@@ -27,6 +57,7 @@ engine::SceneObject& BuildPatient(engine::World& world, const PatientDescriptor&
   root.SetActive(false);  // components wake with their fields set
   Orvanta::Fruit& fruit = root.AddComponent<Orvanta::Fruit>();
   fruit.AudioType = sound;
+  AttachCharacter(parts, fruit);
   for (Orvanta::EOperationType kind : kinds) {
     auto it = Binders().find(kind);
     if (it == Binders().end()) {
