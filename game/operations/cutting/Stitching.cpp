@@ -1,0 +1,277 @@
+#include "game/operations/cutting/Stitching.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/RenderTweens.h"
+#include "engine/render/Renderer.h"
+#include "game/level/Fruit.h"
+#include "game/level/LevelManager.h"
+#include "game/operations/cutting/StitchController.h"
+#include "game/ui/SwipeTutorial.h"
+
+namespace Orvanta {
+
+namespace {
+
+constexpr const char* OPACITY = "_Opacity";
+constexpr float SAME_POINT = 1e-6f;
+
+// The part of `path` that is `fraction` of its length long, ending at an interpolated tip.
+std::vector<engine::Vec3> PathPrefix(const std::vector<engine::Vec3>& path, float fraction) {
+  if (fraction <= 0.0f || path.size() < 2) return {};
+  if (fraction >= 1.0f) return path;
+  float total = 0.0f;
+  for (size_t i = 1; i < path.size(); ++i) total += glm::distance(path[i - 1], path[i]);
+  const float target = fraction * total;
+  std::vector<engine::Vec3> points{path.front()};
+  float walked = 0.0f;
+  for (size_t i = 1; i < path.size(); ++i) {
+    const float segment = glm::distance(path[i - 1], path[i]);
+    if (walked + segment >= target) {
+      if (segment > 0.0f) points.push_back(glm::mix(path[i - 1], path[i], (target - walked) / segment));
+      break;
+    }
+    walked += segment;
+    points.push_back(path[i]);
+  }
+  return points;
+}
+
+}  // namespace
+
+void Stitching::SetProgressAnim() {
+  onProgressFaceAnimations.push_back({EFaceAnimName::Fever, 0});
+  onProgressFaceAnimations.push_back({EFaceAnimName::Pain, 0});
+  onProgressFaceAnimations.push_back({EFaceAnimName::Angry, 0});
+}
+
+void Stitching::Prepare(Fruit& fruit) {
+  type = EOperationType::Stitch;
+  Operation::Prepare(fruit);
+  SetProgressAnim();
+  if (engine::SkinnedMeshRenderer* body = fruit.fruitSkinnedMesh.Get()) OpenWounds(*body);
+  PlayStartFaceAnimation();
+  PlayStartArmAnimation();
+  ListenForLevelStart();
+}
+
+void Stitching::Init(Fruit& fruit) {
+  if (isInitialized) return;
+  type = EOperationType::Stitch;
+  const bool wasPrepared = isPrepared;
+  Operation::Init(fruit);
+  if (!wasPrepared) {
+    SetProgressAnim();
+    PlayStartFaceAnimation();
+    PlayStartArmAnimation();
+  }
+  stitchController = StitchController::instance;
+  if (!stitchController) engine::Log::Warning("Stitching: no stitch controller in the scene");
+  fruitSkinnedMesh = fruit.fruitSkinnedMesh;
+  if (stitches.empty()) {
+    LevelManager::OnOperationStart.Raise(type);
+    Complete();
+    return;
+  }
+  // A stage played again starts from its first wound, as every wound opens again.
+  TakeStitch(0);
+  if (engine::SkinnedMeshRenderer* body = fruitSkinnedMesh.Get()) OpenWounds(*body);
+  ShowThread();
+  LevelManager::OnOperationStart.Raise(type);
+}
+
+void Stitching::TakeStitch(int index) {
+  currentStitchIndex = index;
+  currentStitch = stitches[static_cast<size_t>(index)];
+  if (currentStitch.axis == EDragAxis::None) currentStitch.axis = EDragAxis::Z;
+
+  const int component = StitchController::AxisComponent(currentStitch.axis);
+  const engine::Transform* start = currentStitch.startPoint.Get();
+  const engine::Transform* end = currentStitch.endPoint.Get();
+  const float span = start && end ? start->Position()[component] - end->Position()[component] : 0.0f;
+  strokeDirection = std::abs(span) > SAME_POINT ? (span > 0.0f ? 1.0f : -1.0f) : 0.0f;
+  const float speedFactor = currentStitch.speedFactor > 0.0f ? currentStitch.speedFactor : 1.0f;
+  blendShapeDistanceUnit = std::abs(span) / OPEN_WEIGHT / speedFactor;
+  if (StitchController* controller = stitchController.Get()) controller->Init(currentStitch.axis, strokeDirection);
+
+  stitchMesh = currentStitch.stitchSkinnedMesh;
+  if (engine::SkinnedMeshRenderer* thread = stitchMesh.Get()) {
+    thread->SetEnabled(true);
+    thread->GetMaterial();  // its own copy, so that each thread fades on its own
+  }
+  threadLinePoints.clear();
+}
+
+void Stitching::OpenWounds(engine::SkinnedMeshRenderer& body) const {
+  // Only the wounds: any other shape of the body is not this stage's to open.
+  for (const Stitch& stitch : stitches) body.SetBlendShapeWeight(stitch.blendShapeIndex, OPEN_WEIGHT);
+}
+
+void Stitching::ShowThread() {
+  engine::SkinnedMeshRenderer* thread = stitchMesh.Get();
+  if (!thread) {
+    OnThreadShown();
+    return;
+  }
+  thread->SetBlendShapeWeight(0, currentStitch.isZeroClose ? OPEN_WEIGHT : 0.0f);
+  thread->GetMaterial().SetFloat(OPACITY, 0.0f);
+  threadFade =
+      engine::DoFloat(*thread, OPACITY, 1.0f, THREAD_FADE_TIME).OnComplete([self = engine::Ref<Stitching>(this)] {
+        if (Stitching* stitching = self.Get()) stitching->OnThreadShown();
+      });
+}
+
+void Stitching::OnThreadShown() {
+  isStarted = true;
+  wantsTouches = true;
+  wantsDrags = true;
+  HookController(IsActiveAndEnabled());
+  engine::Transform* start = currentStitch.startPoint.Get();
+  engine::Transform* end = currentStitch.endPoint.Get();
+  if (UI::SwipeTutorial* hint = currentStitch.swipeTutorial.Get(); hint && start && end)
+    hint->Enable(true, *start, *end);
+}
+
+void Stitching::InitNewStitch() {
+  isStarted = false;
+  wantsDrags = false;
+  HookController(IsActiveAndEnabled());
+  TakeStitch(currentStitchIndex + 1);
+  if (engine::SkinnedMeshRenderer* body = fruitSkinnedMesh.Get())
+    body->SetBlendShapeWeight(currentStitch.blendShapeIndex, OPEN_WEIGHT);
+  ShowThread();
+}
+
+void Stitching::OnTouchBegin() {
+  PlayProgressFaceAnimation();
+  PlayProgressArmAnimation();
+}
+
+void Stitching::OnTouchEnded() {
+  PlayStartFaceAnimation();
+  PlayStartArmAnimation();
+}
+
+void Stitching::OnDrag(engine::Vec3 dragDistance) {
+  if (!isStarted) return;
+  if (UI::SwipeTutorial* hint = currentStitch.swipeTutorial.Get()) hint->Disable();
+  engine::SkinnedMeshRenderer* body = fruitSkinnedMesh.Get();
+  if (!body) return;
+  engine::SkinnedMeshRenderer* thread = stitchMesh.Get();
+
+  const int component = StitchController::AxisComponent(currentStitch.axis);
+  // A wound without length closes with the first step.
+  const float step =
+      blendShapeDistanceUnit > 0.0f ? std::abs(dragDistance[component]) / blendShapeDistanceUnit : OPEN_WEIGHT;
+  float w = body->GetBlendShapeWeight(currentStitch.blendShapeIndex) - step;
+  float t = thread ? thread->GetBlendShapeWeight(0) : 0.0f;
+  t = std::clamp(currentStitch.isZeroClose ? t - step : t + step, 0.0f, OPEN_WEIGHT);
+  const bool closed = w <= CLOSED_WEIGHT;
+  if (w <= 0.0f || closed) {
+    w = 0.0f;
+    t = FinishedThreadWeight();
+  }
+  body->SetBlendShapeWeight(currentStitch.blendShapeIndex, w);
+  if (thread) thread->SetBlendShapeWeight(0, t);
+  DrawThreadLine();
+  if (!closed) return;
+
+  if (currentStitchIndex + 1 >= static_cast<int>(stitches.size())) {
+    Complete();
+  } else {
+    InitNewStitch();
+  }
+}
+
+float Stitching::ThreadProgress() const {
+  if (const engine::SkinnedMeshRenderer* thread = stitchMesh.Get()) {
+    const float t = thread->GetBlendShapeWeight(0) / OPEN_WEIGHT;
+    return currentStitch.isZeroClose ? 1.0f - t : t;
+  }
+  if (const engine::SkinnedMeshRenderer* body = fruitSkinnedMesh.Get())
+    return 1.0f - body->GetBlendShapeWeight(currentStitch.blendShapeIndex) / OPEN_WEIGHT;
+  return 0.0f;
+}
+
+void Stitching::DrawThreadLine() {
+  engine::MeshRenderer* line = currentStitch.threadLine.Get();
+  if (!line || !threadMeshBuilder) return;
+  std::vector<engine::Vec3> points = PathPrefix(currentStitch.threadPath, ThreadProgress());
+  if (points == threadLinePoints) return;  // a resting finger builds nothing
+  threadLinePoints = std::move(points);
+  if (threadLinePoints.size() < 2) {
+    line->SetEnabled(false);
+    return;
+  }
+  auto mesh = std::make_shared<engine::Mesh>(threadMeshBuilder(threadLinePoints));
+  mesh->version = (line->mesh ? line->mesh->version : 0) + 1;  // the renderer uploads on a new version
+  line->mesh = std::move(mesh);
+  line->SetEnabled(true);
+}
+
+void Stitching::Complete() {
+  Operation::Complete();
+  threadFade.Kill();
+  if (StitchController* controller = stitchController.Get()) controller->Disable();
+  wantsTouches = false;
+  wantsDrags = false;
+  HookController(false);
+  LevelManager::OnOperationComplete.Raise(EOperationType::Stitch);
+}
+
+void Stitching::HookController(bool enabledNow) {
+  StitchController* controller = stitchController.Get();
+  if (!controller) {
+    hookedTouches = hookedDrags = false;
+    return;
+  }
+  const bool touches = wantsTouches && enabledNow;
+  const bool drags = wantsDrags && enabledNow;
+  if (touches != hookedTouches) {
+    if (touches) {
+      controller->onTouchBegin.Add(this, &Stitching::OnTouchBegin);
+      controller->onTouchEnded.Add(this, &Stitching::OnTouchEnded);
+    } else {
+      controller->onTouchBegin.Remove(this, &Stitching::OnTouchBegin);
+      controller->onTouchEnded.Remove(this, &Stitching::OnTouchEnded);
+    }
+    hookedTouches = touches;
+  }
+  if (drags != hookedDrags) {
+    if (drags) {
+      controller->onDrag.Add(this, &Stitching::OnDrag);
+    } else {
+      controller->onDrag.Remove(this, &Stitching::OnDrag);
+    }
+    hookedDrags = drags;
+  }
+}
+
+void Stitching::Start() {
+  // Threads wait hidden for their wound; a stage already under way keeps the ones it showed.
+  for (size_t i = 0; i < stitches.size(); ++i) {
+    if (isInitialized && static_cast<int>(i) <= currentStitchIndex) continue;
+    if (engine::SkinnedMeshRenderer* thread = stitches[i].stitchSkinnedMesh.Get()) {
+      thread->GetMaterial().SetFloat(OPACITY, 0.0f);
+      thread->SetEnabled(false);
+    }
+    if (engine::MeshRenderer* line = stitches[i].threadLine.Get()) line->SetEnabled(false);
+  }
+}
+
+void Stitching::OnEnable() {
+  Operation::OnEnable();
+  HookController(true);
+}
+
+void Stitching::OnDisable() {
+  Operation::OnDisable();
+  HookController(false);
+}
+
+}  // namespace Orvanta
