@@ -7,19 +7,35 @@
 #include "content/level/LevelProps.h"
 #include "content/level/SceneChangeFadeBuilder.h"
 #include "content/level/WasteTrayBuilder.h"
+#include "content/operations/SliceBinder.h"
+#include "content/operations/StitchingBinder.h"
+#include "content/screens/ScreenBuilder.h"
 #include "content/sounds/CueLibrary.h"
 #include "content/tools/ToolBuilder.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
+#include "content/meshes/MeshFactory.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 #include "game/ads/AdManager.h"
 #include "game/feedback/AudioManager.h"
 #include "game/input/InputController.h"
 #include "game/level/CameraManager.h"
 #include "game/level/Fruit.h"
 #include "game/level/LevelManager.h"
+#include "game/operations/cutting/ScalpelController.h"
+#include "game/operations/cutting/StitchController.h"
+#include "game/ui/IngameMenu.h"
+#include "game/ui/LevelProgressBar.h"
+#include "game/ui/LevelProgressPanel.h"
+#include "game/ui/SwipeTutorial.h"
+#include "game/ui/TutorialMenu.h"
+#include "game/ui/UserCoinPanel.h"
+#include "game/ui/VIPCustomerMenu.h"
+#include "game/ui/WinMenu.h"
 
 namespace content {
 
@@ -30,7 +46,9 @@ namespace {
 
 // Which controller each tool kind's working model carries.
 const ToolBuilder::ControllerTable& ToolControllers() {
-  static const ToolBuilder::ControllerTable table = {};
+  static const ToolBuilder::ControllerTable table = {
+      {EItem::Scalpel, [](SceneObject& tool) { tool.AddComponent<OperationTools::ScalpelController>(); }},
+  };
   return table;
 }
 
@@ -57,6 +75,23 @@ void BuildTools(World& world, Camera& camera, const Transform& spawn) {
   if (SceneObject* tray = world.Find("ToolTray")) tray->transform.SetPosition(spawn.Position());
 }
 
+// Behind the patient, as the table camera sees it, stands a pastel screen of its own layer: the
+// hospital camera, which looks at the station from the other side, leaves that layer out.
+constexpr int TABLE_BACKDROP_LAYER = 9;
+
+void BuildTableBackdrop(World& world, const Transform& spawn, Camera& hospitalCamera) {
+  SceneObject& wall = world.CreateObject("TableBackdrop");
+  wall.layer = TABLE_BACKDROP_LAYER;
+  wall.transform.SetPosition(spawn.Position() + Vec3(0.0f, 1.2f, 2.6f));
+  MeshRenderer& r = wall.AddComponent<MeshRenderer>();
+  r.mesh = std::make_shared<Mesh>(MeshFactory::RoundedBox(Vec3(9.0f, 6.0f, 0.2f), 0.08f, 4, Color(1.0f)));
+  auto m = std::make_shared<Material>(EShader::Unlit, "TableBackdrop");
+  m->SetColor(Material::COLOR, Color(1.0f, 0.86f, 0.82f, 1.0f));
+  r.SetSharedMaterial(m);
+  r.castShadows = false;
+  hospitalCamera.cullingMask &= ~(1u << TABLE_BACKDROP_LAYER);
+}
+
 // The operating table's views: the game camera with its brain, the main view and the end view.
 CameraManager& BuildTableCameras(World& world, const Transform& spawn, Camera*& gameCamera) {
   const Vec3 patient = spawn.Position() + Vec3(0.0f, 0.45f, 0.0f);
@@ -77,11 +112,11 @@ CameraManager& BuildTableCameras(World& world, const Transform& spawn, Camera*& 
     o.transform.SetPosition(patient + offset);
     o.transform.LookAt(patient + lookOffset);
     VirtualCamera& v = o.AddComponent<VirtualCamera>();
-    v.lens = Lens{46.0f, 0.05f, 80.0f};
+    v.lens = Lens{56.0f, 0.05f, 80.0f};
     return v;
   };
-  VirtualCamera& mainView = view("MainVirtualCamera", Vec3(0.0f, 2.1f, -1.6f), Vec3(0.0f, -0.1f, 0.0f));
-  VirtualCamera& endView = view("EndVirtualCamera", Vec3(0.0f, 1.2f, -1.9f), Vec3(0.0f, 0.2f, 0.0f));
+  VirtualCamera& mainView = view("MainVirtualCamera", Vec3(0.0f, 1.15f, -2.4f), Vec3(0.0f, -0.12f, 0.0f));
+  VirtualCamera& endView = view("EndVirtualCamera", Vec3(0.0f, 0.7f, -2.1f), Vec3(0.0f, 0.15f, 0.0f));
   cameraObject.transform.SetPositionAndRotation(mainView.transform.Position(), mainView.transform.Rotation());
 
   SceneObject& managerObject = world.CreateObject("CameraManager");
@@ -93,6 +128,20 @@ CameraManager& BuildTableCameras(World& world, const Transform& spawn, Camera*& 
   manager.endVirtualCamera = endView;
   managerObject.SetActive(true);
   return manager;
+}
+
+// The screens around a level: the in-game menu with the stage row, the win menu, the hints.
+void BuildLevelScreens(World& world) {
+  SceneObject& ingame = ScreenBuilder::Build(world, "ingame_menu");
+  ingame.AddComponent<IngameMenu>().Bind(ingame);
+  ScreenBuilder::Find(ingame, "levelIndicator")->AddComponent<UI::LevelProgressPanel>().Bind(ingame);
+  ScreenBuilder::Find(ingame, "levelIndicator/levelProgressBar")->AddComponent<UI::LevelProgressBar>().Bind(ingame);
+  ScreenBuilder::Find(ingame, "vipMenu")->AddComponent<UI::VIPCustomerMenu>().Bind(ingame);
+  SceneObject& win = ScreenBuilder::Build(world, "win_menu");
+  ScreenBuilder::Find(win, "WinMenu")->AddComponent<UI::WinMenu>().Bind(win);
+  SceneObject& tutorial = ScreenBuilder::Build(world, "tutorial");
+  tutorial.AddComponent<UI::TutorialMenu>().Bind(tutorial);
+  ScreenBuilder::Find(tutorial, "SwipeTutorial")->AddComponent<UI::SwipeTutorial>().Bind(tutorial);
 }
 
 LevelManager& BuildLevelManager(World& world, Transform& spawn) {
@@ -117,6 +166,8 @@ LevelManager& BuildLevelManager(World& world, Transform& spawn) {
 void GameScene::Build(World& world) {
   world.Service<EventSystem>();
   LevelProps::Register(world);
+  SliceBinder::Register();
+  StitchingBinder::Register();
   PatientFactory::RegisterPrefabs(world);
   ConnectLevelRequests();
 
@@ -125,12 +176,20 @@ void GameScene::Build(World& world) {
   Transform* spawn = hospital.transform.Find("OperatingStation/PatientSpawnPoint");
   if (!spawn) spawn = &world.CreateObject("PatientSpawnPoint").transform;
 
+  if (Transform* hospitalCamera = hospital.transform.Find("HospitalCamera"))
+    if (Camera* camera = hospitalCamera->Owner().GetComponent<Camera>()) BuildTableBackdrop(world, *spawn, *camera);
   Camera* gameCamera = nullptr;
   BuildTableCameras(world, *spawn, gameCamera);
   world.CreateObject("InputController").AddComponent<InputController>();
   BuildTools(world, *gameCamera, *spawn);
+  world.CreateObject("StitchController").AddComponent<StitchController>();
   world.Instantiate(WasteTrayBuilder::PREFAB);
   world.Instantiate(SceneChangeFadeBuilder::PREFAB);
+  BuildLevelScreens(world);
+  if (SceneObject* coins = hospital.FindDeep("UserCoinPanel")) {
+    auto& panel = coins->AddComponent<UI::UserCoinPanel>();
+    if (SceneObject* text = coins->FindDeep("_coinText")) panel._coinText = text->GetComponent<Text>();
+  }
   BuildLevelManager(world, *spawn);
 }
 

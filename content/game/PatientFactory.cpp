@@ -57,6 +57,7 @@ engine::SceneObject& BuildPatient(engine::World& world, const PatientDescriptor&
   root.SetActive(false);  // components wake with their fields set
   Orvanta::Fruit& fruit = root.AddComponent<Orvanta::Fruit>();
   fruit.AudioType = sound;
+  fruit.fruitSkinnedMesh = parts.bodyRenderer;
   AttachCharacter(parts, fruit);
   for (Orvanta::EOperationType kind : kinds) {
     auto it = Binders().find(kind);

@@ -239,7 +239,7 @@ void GlRenderer::DrawScene(World& world, const RenderView& view) {
 
   std::vector<DrawItem> opaque, transparent;
   for (Renderer* r : world.FindObjectsOfType<Renderer>()) {
-    if (!r->IsActiveAndEnabled()) continue;
+    if (!r->IsActiveAndEnabled() || !(view.cullingMask & (1u << r->gameObject.layer))) continue;
     GpuMesh* g = MeshFor(*r);
     if (!g) continue;
     const float depth = glm::dot(r->WorldBounds().center - view.position, view.forward);
@@ -317,7 +317,7 @@ void GlRenderer::DrawParticles(World& world, const RenderView& view) {
   std::vector<QuadVertex> verts;
   const Mat4 viewProj = view.projection * view.view;
   for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
-    if (!ps->IsActiveAndEnabled() || ps->Particles().empty()) continue;
+    if (!ps->IsActiveAndEnabled() || ps->Particles().empty() || !(view.cullingMask & (1u << ps->gameObject.layer))) continue;
     verts.clear();
     const Mat4& local = ps->transform.LocalToWorldMatrix();
     for (const Particle& p : ps->Particles()) {

@@ -19,6 +19,7 @@ struct RenderView {
   engine::Vec3 forward{0.0f, 0.0f, 1.0f};
   int width = 1;
   int height = 1;
+  std::uint32_t cullingMask = 0xFFFFFFFFu;  // layers shown
 };
 
 // A textured quad in world or screen space, for particles and the UI.

@@ -18,6 +18,7 @@ bool MainView(engine::World& world, int width, int height, RenderView& view, eng
   view.projection = camera->ProjectionMatrix();
   view.position = camera->transform.Position();
   view.forward = camera->transform.Forward();
+  view.cullingMask = camera->cullingMask;
   view.width = width;
   view.height = height;
   return true;
