@@ -2,8 +2,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iostream>
+#include <memory>
 #include <thread>
 
+#include "app/autoplay/Autoplay.h"
 #include "content/game/GameScene.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
@@ -21,6 +24,8 @@
 namespace app {
 
 namespace {
+constexpr int AUTOPLAY_FAILED = 3;
+
 // Sleeps off what is left of the frame when the game asks for a frame rate below the display's.
 void CapFrameRate(const engine::World& world, std::chrono::steady_clock::time_point frameStart) {
   const int fps = world.FindService<engine::Application>() ? world.FindService<engine::Application>()->TargetFrameRate() : 0;
@@ -38,8 +43,9 @@ int Program::Run() {
   if (!options_.logFile.empty()) engine::Log::OpenFile(options_.logFile);
   engine::SettingsStore::Open(dataDir);
   if (!options_.assetsDir.empty()) engine::Resources::SetRoot(options_.assetsDir);
-  engine::Random::Seed(options_.seed.value_or(static_cast<unsigned long long>(
-      std::chrono::steady_clock::now().time_since_epoch().count())));
+  const unsigned long long seed = options_.seed.value_or(
+      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  engine::Random::Seed(seed);
 
   platform::PlatformOptions po;
   po.headless = options_.headless;
@@ -69,16 +75,32 @@ int Program::Run() {
     world.sceneBuilder = [](engine::World& w) { content::GameScene::Build(w); };
     world.ReloadScene();
 
+    std::unique_ptr<Autoplay> bot;
+    if (options_.autoplay) {
+      AutoplaySettings settings;
+      settings.mode = ParseAutoplayMode(options_.autoplayMode).value_or(EAutoplayMode::Plain);
+      settings.levels = options_.levels;
+      settings.seed = seed;
+      bot = std::make_unique<Autoplay>(world, settings, std::cout, std::cerr);
+    }
+
     auto last = std::chrono::steady_clock::now();
     for (int frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
       if (!device->PumpEvents(world)) break;
+      if (bot) bot->BeforeFrame();
       if (!options_.screenshot.empty() && frame == options_.frames - 1) device->CaptureNextFrame(options_.screenshot);
       const auto now = std::chrono::steady_clock::now();
       world.Step(std::chrono::duration<double>(now - last).count());
       last = now;
-      if (options_.frames < 0 && !device->HasRenderer()) break;  // headless with no frame limit: nothing to wait for yet
+      if (bot && bot->IsFinished()) break;
+      // Headless with no frame limit and no bot: nothing to wait for.
+      if (options_.frames < 0 && !device->HasRenderer() && !bot) break;
       if (world.FindService<engine::Application>() && world.FindService<engine::Application>()->QuitRequested()) break;
       CapFrameRate(world, now);
+    }
+    if (bot) {
+      bot->PrintSummary();
+      if (bot->HasFailed()) exitCode = AUTOPLAY_FAILED;
     }
     device->Detach();
     engine::Publisher::SetAds(nullptr);

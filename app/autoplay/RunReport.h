@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "app/autoplay/LevelRecord.h"
+
+namespace app {
+
+// The bot's printed lines.
+class RunReport {
+ public:
+  // "level 3 Banana [Slice, Stitch] coins 75 in 21.4 s"
+  static std::string LevelLine(const LevelRecord& level);
+  // "autoplay: 4 levels, coins 290, game time 95.3 s"
+  static std::string Summary(const std::vector<LevelRecord>& levels, float gameSeconds);
+};
+
+}  // namespace app

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+
+#include "app/autoplay/Autoplay.h"
+#include "content/game/GameScene.h"
+#include "engine/core/World.h"
+#include "engine/publisher/OfflineAds.h"
+#include "engine/publisher/OfflineAnalytics.h"
+#include "engine/publisher/Publisher.h"
+#include "engine/resources/Resources.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/ads/AdManager.h"
+#include "game/level/Fruit.h"
+#include "game/level/LevelManager.h"
+#include "game/level/MoneyController.h"
+#include "game/operations/cutting/Slice.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Orvanta::LevelManager;
+
+// The game's scene as the program builds it, level group A, with the bot playing it in-process,
+// one frame at a time. Needs the scene builder to put in the screens, the scalpel and slicing.
+class AutoplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dataDir = fs::temp_directory_path() / ("orchard-bot-" + std::to_string(::getpid()));
+    fs::remove_all(dataDir);
+    engine::SettingsStore::Open(dataDir.string());
+    engine::Resources::SetRoot(std::string(ORCHARD_BINARY_DIR) + "/assets");
+    Orvanta::MoneyController::ResetCache();
+    AdManager::Reset();
+    analytics = std::make_unique<engine::OfflineAnalytics>(dataDir.string(), engine::SettingsStore::Instance());
+    analytics->LoadConfiguration();
+    analytics->OverrideAbGroup("level_ab_test", "0");
+    engine::Publisher::SetAnalytics(analytics.get());
+    world = std::make_unique<engine::World>();
+    world->input.screenWidth = 540;
+    world->input.screenHeight = 960;
+    engine::OfflineAds& ads = world->Service<engine::OfflineAds>();
+    ads.settings.readyDelaySeconds = 0.0f;
+    engine::Publisher::SetAds(&ads);
+    world->sceneBuilder = [](engine::World& w) { content::GameScene::Build(w); };
+    world->ReloadScene();
+  }
+
+  void TearDown() override {
+    bot.reset();
+    world.reset();
+    engine::Publisher::SetAds(nullptr);
+    engine::Publisher::SetAnalytics(nullptr);
+    analytics.reset();
+    engine::Resources::SetRoot("");
+    AdManager::Reset();
+    Orvanta::MoneyController::ResetCache();
+    fs::remove_all(dataDir);
+  }
+
+  void StartBot(app::AutoplaySettings settings) { bot = std::make_unique<app::Autoplay>(*world, settings, out, err); }
+
+  // Frames until the bot is done, `until` holds, or the clock passes `seconds`.
+  void Play(float seconds, const std::function<bool()>& until = [] { return false; }) {
+    while (!bot->IsFinished() && !until() && world->time.unscaledTime < seconds) {
+      bot->BeforeFrame();
+      world->Step();
+    }
+  }
+
+  fs::path dataDir;
+  std::unique_ptr<engine::OfflineAnalytics> analytics;
+  std::unique_ptr<engine::World> world;
+  std::unique_ptr<app::Autoplay> bot;
+  std::ostringstream out;
+  std::ostringstream err;
+};
+
+TEST_F(AutoplayTest, AStageNotFinishedInTimeFailsWithWhatTheBotSaw) {
+  app::AutoplaySettings settings;
+  settings.levels = 1;
+  settings.stageTimeLimit = 6.0f;
+  StartBot(settings);
+  auto patient = [] { return LevelManager::instance ? LevelManager::instance->GetCurrentFruit() : nullptr; };
+  Play(10.0f, [&] { return patient() != nullptr; });
+  ASSERT_TRUE(patient());
+  // Before the start: a cut that opens a thousand times slower than the finger moves cannot be made in time.
+  Orvanta::Slice* slice = patient()->gameObject.GetComponent<Orvanta::Slice>();
+  ASSERT_TRUE(slice);
+  for (Orvanta::Slice::Sliceable& cut : slice->sliceables) cut.speedFactor = 0.001f;
+  Play(60.0f);
+  ASSERT_TRUE(bot->HasFailed()) << out.str();
+  EXPECT_NE(bot->Failure().find("autoplay: level 1 Tomato, stage 1 of 1 (Slice): not finished after 6 s of game time; last saw: cut 1 of 1"),
+            std::string::npos)
+      << bot->Failure();
+  EXPECT_EQ(err.str(), bot->Failure() + "\n");
+  EXPECT_TRUE(bot->Levels().empty());
+}
+
+}  // namespace
