@@ -219,8 +219,10 @@ void WinMenu::TryToReward(bool isRewarded) {
   const LevelManager* manager = Manager();
   const int reward = (manager ? manager->GetLevelMoney(true) : 0) * REWARD_MULTIPLIER;
   if (engine::Text* t = levelCompleteMoney.Get()) t->text = "+" + std::to_string(reward);
-  MoneyController::SetCoins(MoneyController::GetCoins() + reward);
+  // On this path the economy event reports the balance before the reward; the no-thanks path
+  // reports it after its coins. Stored analytics rely on both.
   LogEconomy(MoneyController::GetCoins());
+  MoneyController::SetCoins(MoneyController::GetCoins() + reward);
   SetShown(claimRewardButton, true);
   SetShown(noThanksButton, false);
   SetShown(adMoneyRewardButton, false);

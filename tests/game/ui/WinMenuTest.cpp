@@ -85,7 +85,7 @@ TEST_F(WinMenuTest, RewardedAdPaysThreeTimesTheCoinsIntoTheWallet) {
   EXPECT_FALSE(Shows("WinMenu/noThanksButton"));
   EXPECT_EQ(analytics.Named("level_complete_rewarded").size(), 1u);
   EXPECT_EQ(analytics.Named("level_complete_rewarded")[0].at("level_id"), "1001");
-  EXPECT_EQ(EconomyBalances(), std::vector<std::string>{"150"});
+  EXPECT_EQ(EconomyBalances(), std::vector<std::string>{"0"});  // the balance before the reward
 
   Tap(*winScreen, "WinMenu/claimRewardButton");
   EXPECT_EQ(metaGameLoads, 1);
