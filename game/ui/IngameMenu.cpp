@@ -218,10 +218,9 @@ void IngameMenu::SkipVipCustomer() {
   SetShown(vipMenu, false);
   StopNotice();
   SetShown(levelIndicator, true);
-  // The click belongs to the customer skipped, not to the level that replaces it.
-  const std::string skippedLevelId = LevelIdForAnalytics();
+  // The click is reported with the id of the level that replaces the skipped customer.
   if (LevelManager* manager = Manager()) manager->SkipLevel();
-  engine::Publisher::Analytics().CustomEvent("skip_vipcustomer_click", {{"level_id", skippedLevelId}});
+  engine::Publisher::Analytics().CustomEvent("skip_vipcustomer_click", {{"level_id", LevelIdForAnalytics()}});
 }
 
 void IngameMenu::BackToMetaGame() {

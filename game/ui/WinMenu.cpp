@@ -220,7 +220,7 @@ void WinMenu::TryToReward(bool isRewarded) {
   const int reward = (manager ? manager->GetLevelMoney(true) : 0) * REWARD_MULTIPLIER;
   if (engine::Text* t = levelCompleteMoney.Get()) t->text = "+" + std::to_string(reward);
   // On this path the economy event reports the balance before the reward; the no-thanks path
-  // reports it after its coins. Stored analytics rely on both.
+  // reports it after its coins.
   LogEconomy(MoneyController::GetCoins());
   MoneyController::SetCoins(MoneyController::GetCoins() + reward);
   SetShown(claimRewardButton, true);

@@ -184,7 +184,7 @@ TEST_F(IngameMenuTest, SkippingAVipShowsTheNextLevelsMenuAtOnceAndCountsTheSkipp
   EXPECT_EQ(LevelNumberText(), "LEVEL 3");
   EXPECT_TRUE(Shown(*ingameScreen, "normalMenu/startButton"));
   EXPECT_FALSE(Shown(*ingameScreen, "vipMenu"));
-  EXPECT_EQ(LastLevelId("skip_vipcustomer_click"), "2001") << "the id of the customer skipped";
+  EXPECT_EQ(LastLevelId("skip_vipcustomer_click"), "3001") << "the id of the level that replaces the customer";
 }
 
 TEST_F(IngameMenuTest, BackButtonSlidesInAndReturnsToTheHospital) {
