@@ -92,10 +92,10 @@ void main() {
   vec3 v = normalize(uCameraPos - vWorldPos);
   vec3 h = normalize(uLightDir + v);
   float gloss = pow(max(dot(n, h), 0.0), 20.0 + 90.0 * uMetallic);
-  float spec = smoothstep(0.45, 0.6, gloss) * (0.12 + 0.55 * uMetallic) * shadow;
+  float specular = smoothstep(0.45, 0.6, gloss) * (0.12 + 0.55 * uMetallic) * shadow;
   float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * uRim;
   // The rim takes some of the surface's own colour, so dark surfaces do not wash out to pink or grey.
-  fragColor = vec4(color + spec * uLightColor + rim * mix(vec3(1.0), albedo.rgb, 0.5) * uLightColor, alpha);
+  fragColor = vec4(color + specular * uLightColor + rim * mix(vec3(1.0), albedo.rgb, 0.5) * uLightColor, alpha);
 }
 )";
 
