@@ -1,16 +1,21 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/storage/SettingsStore.h"
@@ -177,6 +182,113 @@ TEST(SettingsStorePersistence, WritesSurviveAWriterThatDies) {
       EXPECT_EQ(store->GetString("skin"), "Golden");
       EXPECT_FALSE(store->HasKey("stale"));
     }
+  }
+}
+
+// What the counting child says through its pipe: each value before it writes it and once the write returned.
+struct CounterReport {
+  std::int32_t value;
+  std::int32_t written;  // 0: about to write, 1: SetInt returned
+};
+
+struct KilledCounter {
+  int lastAnnounced = 0;
+  int lastWritten = 0;
+  int status = 0;
+};
+
+bool ReadReport(int fd, CounterReport& report) {
+  // Reports are far smaller than PIPE_BUF, so each arrives whole or not at all.
+  return read(fd, &report, sizeof report) == static_cast<ssize_t>(sizeof report);
+}
+
+void Note(KilledCounter& seen, const CounterReport& report) {
+  if (report.written != 0) seen.lastWritten = report.value;
+  else seen.lastAnnounced = report.value;
+}
+
+// A child stores "label" as the string "17", then counts "counter" up from 1 until it is killed,
+// `killAfter` after its first write returned.
+KilledCounter CountInChildUntilKilled(const std::string& folder, std::chrono::microseconds killAfter) {
+  KilledCounter seen;
+  int reports[2];
+  if (pipe(reports) != 0) {
+    ADD_FAILURE() << "pipe";
+    return seen;
+  }
+  // Room for every report of a fast child, so it is killed while writing, not while blocked on the pipe.
+  fcntl(reports[1], F_SETPIPE_SZ, 1 << 20);
+  const pid_t pid = fork();
+  if (pid < 0) {
+    ADD_FAILURE() << "fork";
+    return seen;
+  }
+  if (pid == 0) {
+    close(reports[0]);
+    try {
+      SettingsStore child(folder);
+      child.SetString("label", "17");
+      for (std::int32_t i = 1;; ++i) {
+        const CounterReport announce{i, 0};
+        if (write(reports[1], &announce, sizeof announce) != sizeof announce) _exit(2);
+        child.SetInt("counter", i);
+        const CounterReport written{i, 1};
+        if (write(reports[1], &written, sizeof written) != sizeof written) _exit(2);
+      }
+    } catch (...) {
+      _exit(3);
+    }
+  }
+  close(reports[1]);
+  CounterReport report{};
+  while (seen.lastWritten == 0 && ReadReport(reports[0], report)) Note(seen, report);
+  std::this_thread::sleep_for(killAfter);
+  kill(pid, SIGKILL);
+  EXPECT_EQ(waitpid(pid, &seen.status, 0), pid);
+  while (ReadReport(reports[0], report)) Note(seen, report);
+  close(reports[0]);
+  return seen;
+}
+
+bool PassesIntegrityCheck(const std::string& file) {
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+  sqlite3_stmt* stmt = nullptr;
+  ok = ok && sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
+       sqlite3_step(stmt) == SQLITE_ROW &&
+       std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return ok;
+}
+
+// Killed at a random moment, the writer loses at most the write in flight: the store holds the last
+// value whose SetInt returned, or the one after it, and nothing else.
+TEST(SettingsStorePersistence, KilledWriterLosesAtMostTheWriteInFlight) {
+  constexpr int ROUNDS = 20;
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> killAfterMicros(0, 30000);
+
+  for (int round = 0; round < ROUNDS; ++round) {
+    const TempFolder folder;
+    const std::chrono::microseconds killAfter(killAfterMicros(random));
+    SCOPED_TRACE("round " + std::to_string(round) + ", killed after " + std::to_string(killAfter.count()) + " us");
+    const KilledCounter seen = CountInChildUntilKilled(folder.path, killAfter);
+    ASSERT_TRUE(WIFSIGNALED(seen.status) && WTERMSIG(seen.status) == SIGKILL) << "child status " << seen.status;
+    const int last = seen.lastWritten;
+    ASSERT_GE(last, 1);
+    ASSERT_TRUE(seen.lastAnnounced == last || seen.lastAnnounced == last + 1) << "announced " << seen.lastAnnounced;
+
+    const SettingsStore reopened(folder.path);
+    ASSERT_TRUE(reopened.HasKey("counter"));
+    const int stored = reopened.GetInt("counter", -1);
+    EXPECT_TRUE(stored == last || (stored == last + 1 && seen.lastAnnounced == last + 1))
+        << "stored " << stored << ", last written " << last << ", last announced " << seen.lastAnnounced;
+    EXPECT_EQ(reopened.GetInt("label", -1), -1);
+    EXPECT_EQ(reopened.GetString("label"), "17");
+    EXPECT_TRUE(PassesIntegrityCheck(reopened.FilePath()));
   }
 }
 
