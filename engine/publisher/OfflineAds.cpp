@@ -44,6 +44,9 @@ void OfflineAds::OnAfterRoutines() {
   if (world_.time.frameCount != showing_->shownFrame) showing_->elapsed += world_.time.unscaledDeltaTime;
   if (showing_->kind == EKind::Rewarded && showing_->elapsed + EPSILON >= showing_->duration) showing_->earned = true;
   RefreshOverlay();
+  // On desktop, Escape (or a phone's back key) does what the close button does, once it shows.
+  const Input& in = world_.input;
+  if ((in.GetKeyDown(EKey::Escape) || in.GetKeyDown(EKey::Back)) && overlay_->IsCloseButtonShowing()) OnClosePressed();
 }
 
 bool OfflineAds::IsAvailable(EKind kind) const { return ready_ && !showing_ && SlotOf(kind).loaded; }

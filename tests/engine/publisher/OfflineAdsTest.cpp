@@ -366,3 +366,23 @@ TEST(OfflineAdsSettingsTest, SettingsReadFromConfigurationWithTheirFieldsChecked
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(OfflineAdsTest, EscapeClosesAnAdOnlyOnceItsCloseButtonShows) {
+  BecomeReady();
+  ads.ShowInterstitial("stage_complete", OnClosed());
+  world.Step();
+  world.input.PushKeyDown(EKey::Escape);
+  world.Step();
+  EXPECT_TRUE(ads.IsShowingAd()) << "the countdown is still running";
+  RunSeconds(2.0f);
+  world.input.PushKeyDown(EKey::Escape);
+  world.Step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"closed"}));
+  EXPECT_FALSE(ads.IsShowingAd());
+}
+
+}  // namespace
+}  // namespace engine
