@@ -25,6 +25,15 @@ namespace app {
 
 namespace {
 constexpr int AUTOPLAY_FAILED = 3;
+constexpr int BAD_OPTIONS = 2;
+
+// The screenshot is written after the last frame: a missing folder is caught before the long run.
+bool ScreenshotFolderExists(const std::string& screenshot) {
+  const std::filesystem::path folder = std::filesystem::path(screenshot).parent_path();
+  if (folder.empty() || std::filesystem::is_directory(folder)) return true;
+  std::cerr << "orchard-er: --screenshot: folder does not exist: " << folder.string() << "\n";
+  return false;
+}
 
 // Sleeps off what is left of the frame when the game asks for a frame rate below the display's.
 void CapFrameRate(const engine::World& world, std::chrono::steady_clock::time_point frameStart) {
@@ -37,6 +46,7 @@ void CapFrameRate(const engine::World& world, std::chrono::steady_clock::time_po
 }  // namespace
 
 int Program::Run() {
+  if (!options_.screenshot.empty() && !ScreenshotFolderExists(options_.screenshot)) return BAD_OPTIONS;
   const std::string dataDir = options_.dataDir.empty() ? engine::SettingsStore::DefaultDataDir() : options_.dataDir;
   std::filesystem::create_directories(dataDir);
   engine::Log::OpenFile(dataDir + "/orchard-er.log");

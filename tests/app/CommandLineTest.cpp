@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -61,6 +63,47 @@ TEST(ProgramTest, HeadlessRunExitsCleanlyAndBadFlagsFail) {
   EXPECT_TRUE(std::filesystem::exists(dir / "orchard-er.log"));
   EXPECT_EQ(RunProgram("--help"), 0);
   EXPECT_EQ(RunProgram("--frames"), 2);
+  std::filesystem::remove_all(dir);
+}
+
+struct ProgramRun {
+  int exitCode = -1;  // -1: killed by a signal
+  std::string output;
+};
+
+ProgramRun RunProgramCapturing(const std::string& args, const std::filesystem::path& outputFile) {
+  const std::string cmd = std::string(ORCHARD_BINARY_DIR) + "/orchard-er " + args + " >" + outputFile.string() + " 2>&1";
+  const int status = std::system(cmd.c_str());
+  std::stringstream output;
+  output << std::ifstream(outputFile).rdbuf();
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output.str()};
+}
+
+TEST(ProgramTest, BadInputGivesOneClearLineAndExitCodeTwo) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "orchard-program-bad-input-test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string missing = (dir / "no-such-folder").string();
+  struct Case {
+    std::string args;
+    std::string firstLine;
+    bool usageFollows;
+  };
+  const std::vector<Case> cases = {
+      {"--bogus", "orchard-er: unknown flag: --bogus", true},
+      {"--window 0x0", "orchard-er: --window size out of range: 0x0", true},
+      {"--headless --frames 1 --data-dir " + (dir / "data").string() + " --screenshot " + missing + "/shot.png",
+       "orchard-er: --screenshot: folder does not exist: " + missing, false},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = RunProgramCapturing(c.args, dir / "output.txt");
+    EXPECT_EQ(run.exitCode, 2) << c.args;
+    EXPECT_EQ(run.output.substr(0, run.output.find('\n')), c.firstLine) << c.args;
+    if (c.usageFollows) EXPECT_NE(run.output.find("Usage: orchard-er"), std::string::npos) << c.args;
+    else EXPECT_EQ(run.output, c.firstLine + "\n") << c.args;
+  }
+  // The folder is checked at start-up: nothing of the game was set up.
+  EXPECT_FALSE(std::filesystem::exists(dir / "data"));
   std::filesystem::remove_all(dir);
 }
 
