@@ -59,7 +59,7 @@ const std::vector<KindInfo>& Kinds() {
        EKind::Button,
        {"color", "radius", "lipColor", "lipHeight", "outlineColor", "outlineDistance", "label", "fontSize",
         "labelColor", "labelOutlineColor", "labelOutlineDistance", "icon", "iconSize", "iconColor", "iconPadding",
-        "interactable", "pressedScale", "shineColor"}},
+        "interactable", "pressedScale", "shineColor", "cancel"}},
   };
   return kinds;
 }
@@ -313,6 +313,7 @@ class Builder {
     Button& button = object.AddComponent<Button>();
     button.targetGraphic = &image;
     button.interactable = n.Bool("interactable", true);
+    button.cancel = n.Bool("cancel", false);
     button.pressedScale = n.Float("pressedScale", 0.92f);
     button.colors.pressed = Color(0.86f, 0.86f, 0.86f, 1.0f);
     button.colors.disabled = Color(0.72f, 0.72f, 0.76f, 1.0f);  // opaque, so the lip never shows through

@@ -26,6 +26,9 @@ class Button : public Selectable {
   bool pressJuice = true;
   float pressedScale = 0.95f;
   float juiceDuration = 0.08f;  // seconds to shrink fully (and to grow back)
+  // The screen's way back: Escape (or a phone's back key) clicks the shown cancel button of the
+  // top-most canvas.
+  bool cancel = false;
 
   float JuiceFactor() const { return juice_; }  // 1 at rest, pressedScale when fully pressed
   Color TargetTint() const;                     // the tint the current state fades towards

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasWalker.h"
 #include "engine/ui/Graphic.h"
@@ -72,6 +73,22 @@ void EventSystem::Process() {
     pressed->pointerInside_ = inside;
     if (input.GetPointerUp() || !input.GetPointer()) Release(*pressed, inside, input.GetPointerUp());
   }
+  if (input.GetKeyDown(EKey::Escape) || input.GetKeyDown(EKey::Back)) ClickCancel();
+}
+
+void EventSystem::ClickCancel() {
+  Button* best = nullptr;
+  int bestOrder = 0;
+  for (Button* b : world_.FindObjectsOfType<Button>()) {
+    if (!b->cancel || !b->IsActiveAndEnabled() || !b->IsInteractable()) continue;
+    const Canvas* canvas = b->gameObject.GetComponentInParent<Canvas>();
+    const int order = canvas ? canvas->sortingOrder : 0;
+    if (!best || order > bestOrder) {
+      best = b;
+      bestOrder = order;
+    }
+  }
+  if (best) best->OnPointerClick();
 }
 
 void EventSystem::Press(Selectable* under) {

@@ -44,6 +44,7 @@ class EventSystem : public Subsystem {
  private:
   static Selectable* HandlerOf(const Graphic& graphic);
   void Press(Selectable* under);
+  void ClickCancel();
   void Release(Selectable& pressed, bool inside, bool click);
 
   World& world_;

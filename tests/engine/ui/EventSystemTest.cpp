@@ -318,4 +318,31 @@ TEST_F(EventSystemTest, AnInputFieldTakesTextWhileSelectedAndEndsEditingOnce) {
   EXPECT_EQ(Events().FocusedInputField(), nullptr);
 }
 
+TEST_F(EventSystemTest, EscapeClicksTheShownCancelButtonOfTheTopMostCanvas) {
+  int menuBack = 0, popupNo = 0, plain = 0;
+  Canvas& menu = MakeCanvas(0, "Menu");
+  Canvas& popup = MakeCanvas(5, "Popup");
+  Button& back = MakeButton(menu.gameObject, Vec2(0, 0), Vec2(100, 100), menuBack, "Back");
+  Button& no = MakeButton(popup.gameObject, Vec2(200, 0), Vec2(100, 100), popupNo, "No");
+  MakeButton(popup.gameObject, Vec2(400, 0), Vec2(100, 100), plain, "Plain");
+  back.cancel = no.cancel = true;
+  world.Step();
+
+  world.input.PushKeyDown(EKey::Escape);
+  world.Step();
+  EXPECT_EQ(popupNo, 1);
+  EXPECT_EQ(menuBack, 0);
+
+  popup.gameObject.SetActive(false);  // the popup closed: the menu's way back is next
+  world.input.PushKeyDown(EKey::Back);
+  world.Step();
+  EXPECT_EQ(menuBack, 1);
+
+  back.interactable = false;
+  world.input.PushKeyDown(EKey::Escape);
+  world.Step();
+  EXPECT_EQ(menuBack, 1);
+  EXPECT_EQ(plain, 0);
+}
+
 }  // namespace
