@@ -92,20 +92,10 @@ std::shared_ptr<Sprite> ScreenStyle::ReadSprite(const JsonReader& reader, const 
 }
 
 std::shared_ptr<Sprite> ScreenStyle::Icon(const std::string& name) {
-  if (sprites_.Has(name)) return sprites_.Get(name);
-  // An icon may draw others ({"type": "icon", "name": ...}); those are drawn first.
-  std::vector<std::string> uses;
-  const std::function<void(const nlohmann::json&)> collect = [&](const nlohmann::json& j) {
-    if (j.is_object() && j.value("type", "") == "icon" && j.contains("name") && j["name"].is_string())
-      uses.push_back(j["name"].get<std::string>());
-    if (j.is_structured())
-      for (const nlohmann::json& item : j) collect(item);
-  };
-  const nlohmann::json& description = icons_.at(name);
-  collect(description);
-  for (const std::string& used : uses)
-    if (used != name && icons_.contains(used)) Icon(used);
-  return sprites_.Build(name, description);
+  return sprites_.GetOrBuild(name, [this](const std::string& n) -> const nlohmann::json* {
+    auto it = icons_.find(n);
+    return it == icons_.end() ? nullptr : &it->second;
+  });
 }
 
 std::shared_ptr<Sprite> ScreenStyle::RoundedRect(float radius) {

@@ -451,6 +451,23 @@ void SpriteLibrary::LoadFolder(const json& all) {
   for (const auto& [name, description] : all.items()) BuildStored(name);
 }
 
+std::shared_ptr<Sprite> SpriteLibrary::GetOrBuild(const std::string& name, const DescriptionFinder& find) {
+  if (Has(name)) return sprites.at(name);
+  const json* description = find(name);
+  if (!description) return nullptr;
+  // An icon may draw others ({"type": "icon", "name": ...}); those are built first.
+  const std::function<void(const json&)> buildUsed = [&](const json& j) {
+    if (j.is_object() && j.value("type", "") == "icon" && j.contains("name") && j["name"].is_string()) {
+      const std::string used = j["name"].get<std::string>();
+      if (used != name) GetOrBuild(used, find);
+    }
+    if (j.is_structured())
+      for (const json& item : j) buildUsed(item);
+  };
+  buildUsed(*description);
+  return Build(name, *description);
+}
+
 std::shared_ptr<Sprite> SpriteLibrary::Build(const std::string& name, const json& description) {
   descriptions[name] = std::make_unique<json>(description);
   return BuildStored(name);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,11 @@ class SpriteLibrary {
   // name → description; a name loaded again is rebuilt.
   void LoadFolder(const nlohmann::json& descriptions);
   std::shared_ptr<Sprite> Build(const std::string& name, const nlohmann::json& description);
+
+  // The sprite of `name`, built on first use from the description `find` gives for it, after the
+  // icons it draws; null when `find` has no description of that name.
+  using DescriptionFinder = std::function<const nlohmann::json*(const std::string& name)>;
+  std::shared_ptr<Sprite> GetOrBuild(const std::string& name, const DescriptionFinder& find);
 
   bool Has(const std::string& name) const { return sprites.contains(name); }
   std::shared_ptr<Sprite> Get(const std::string& name) const;  // throws for an unknown name

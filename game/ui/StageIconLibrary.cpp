@@ -25,20 +25,9 @@ std::shared_ptr<engine::Sprite> StageIconLibrary::Get(EOperationType type) {
 }
 
 std::shared_ptr<engine::Sprite> StageIconLibrary::Draw(const std::string& name) {
-  if (sprites_.Has(name)) return sprites_.Get(name);
-  // A stage icon draws its tool's icon inside it; the library needs that one first.
-  std::vector<std::string> uses;
-  const std::function<void(const nlohmann::json&)> collect = [&](const nlohmann::json& j) {
-    if (j.is_object() && j.value("type", "") == "icon" && j.contains("name") && j["name"].is_string())
-      uses.push_back(j["name"].get<std::string>());
-    if (j.is_structured())
-      for (const nlohmann::json& item : j) collect(item);
-  };
-  const nlohmann::json& description = descriptions_.at(name);
-  collect(description);
-  for (const std::string& used : uses)
-    if (used != name && descriptions_.contains(used)) Draw(used);
-  return sprites_.Build(name, description);
+  return sprites_.GetOrBuild(name, [this](const std::string& n) -> const nlohmann::json* {
+    return descriptions_.contains(n) ? &descriptions_.at(n) : nullptr;
+  });
 }
 
 }  // namespace Orvanta::UI
