@@ -17,6 +17,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "content/meshes/MeshFactory.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
@@ -92,6 +93,27 @@ void BuildTableBackdrop(World& world, const Transform& spawn, Camera& hospitalCa
   hospitalCamera.cullingMask &= ~(1u << TABLE_BACKDROP_LAYER);
 }
 
+// Soft pastel sparkles drifting up round the operating table, so the room never stands still.
+void BuildTableSparkles(World& world, const Transform& spawn) {
+  SceneObject& object = world.CreateObject("TableSparkles");
+  object.transform.SetPosition(spawn.Position() + Vec3(0.0f, 0.3f, 0.0f));
+  ParticleSystem& ps = object.AddComponent<ParticleSystem>();
+  ps.loop = true;
+  ps.duration = 5.0f;
+  ps.rateOverTime = 7.0f;
+  ps.shape = EParticleShape::Box;
+  ps.boxSize = Vec3(2.4f, 0.6f, 1.2f);
+  ps.speed = Vec2(0.08f, 0.2f);
+  ps.lifetime = Vec2(3.0f, 5.0f);
+  ps.size = Vec2(0.025f, 0.055f);
+  ps.gravity = -0.004f;  // a little lift
+  ps.startColors = {Color(1.0f, 0.85f, 0.95f, 0.9f), Color(0.8f, 0.95f, 1.0f, 0.9f), Color(1.0f, 0.97f, 0.75f, 0.9f)};
+  ps.colorOverLifetime.keys = {{0.0f, Color(1, 1, 1, 0)}, {0.2f, Color(1.0f)}, {0.8f, Color(1.0f)}, {1.0f, Color(1, 1, 1, 0)}};
+  ps.blend = EParticleBlend::Additive;
+  ps.Simulate(0.0f);
+  for (int i = 0; i < 40; ++i) ps.Simulate(0.1f);  // already in the air at the first frame
+}
+
 // The operating table's views: the game camera with its brain, the main view and the end view.
 CameraManager& BuildTableCameras(World& world, const Transform& spawn, Camera*& gameCamera) {
   const Vec3 patient = spawn.Position() + Vec3(0.0f, 0.45f, 0.0f);
@@ -115,8 +137,8 @@ CameraManager& BuildTableCameras(World& world, const Transform& spawn, Camera*& 
     v.lens = Lens{56.0f, 0.05f, 80.0f};
     return v;
   };
-  VirtualCamera& mainView = view("MainVirtualCamera", Vec3(0.0f, 1.15f, -2.4f), Vec3(0.0f, -0.12f, 0.0f));
-  VirtualCamera& endView = view("EndVirtualCamera", Vec3(0.0f, 0.7f, -2.1f), Vec3(0.0f, 0.15f, 0.0f));
+  VirtualCamera& mainView = view("MainVirtualCamera", Vec3(0.0f, 1.05f, -2.15f), Vec3(0.0f, -0.1f, 0.0f));
+  VirtualCamera& endView = view("EndVirtualCamera", Vec3(0.0f, 0.8f, -2.35f), Vec3(0.0f, 0.0f, 0.0f));
   cameraObject.transform.SetPositionAndRotation(mainView.transform.Position(), mainView.transform.Rotation());
 
   SceneObject& managerObject = world.CreateObject("CameraManager");
@@ -185,6 +207,7 @@ void GameScene::Build(World& world) {
   world.CreateObject("StitchController").AddComponent<StitchController>();
   world.Instantiate(WasteTrayBuilder::PREFAB);
   world.Instantiate(SceneChangeFadeBuilder::PREFAB);
+  BuildTableSparkles(world, *spawn);
   BuildLevelScreens(world);
   if (SceneObject* coins = hospital.FindDeep("UserCoinPanel")) {
     auto& panel = coins->AddComponent<UI::UserCoinPanel>();

@@ -1,6 +1,9 @@
 #include "content/operations/SliceBinder.h"
 
+#include <vector>
+
 #include "content/game/PatientFactory.h"
+#include "content/operations/OperationCamera.h"
 #include "engine/core/SceneObject.h"
 #include "game/level/Fruit.h"
 #include "game/operations/cutting/Slice.h"
@@ -51,6 +54,11 @@ void SliceBinder::Configure(Orvanta::Slice& slice, const PatientParts& parts) {
     sliceable.guideLine = GuideLineOf(cut);
     slice.sliceables.push_back(sliceable);
   }
+  std::vector<OperationCamera::Segment> segments;
+  for (const PatientCut& cut : parts.cuts) segments.push_back({cut.start, cut.end});
+  // The scalpel's handle reaches up and back from its blade.
+  if (engine::VirtualCamera* camera = OperationCamera::Frame(parts, segments, "SliceCamera", engine::Vec3(-0.08f, 0.1f, 0.0f)))
+    slice.opCamera = *camera;
   engine::SceneObject* root = parts.root.Get();
   if (Orvanta::Fruit* fruit = root ? root->GetComponent<Orvanta::Fruit>() : nullptr; fruit && !fruit->fruitSkinnedMesh)
     fruit->fruitSkinnedMesh = parts.bodyRenderer;

@@ -1,6 +1,9 @@
 #include "content/operations/StitchingBinder.h"
 
+#include <vector>
+
 #include "content/game/PatientFactory.h"
+#include "content/operations/OperationCamera.h"
 #include "content/meshes/MeshFactory.h"
 #include "content/patients/PatientMaterials.h"
 #include "engine/core/SceneObject.h"
@@ -77,6 +80,9 @@ void StitchingBinder::Configure(Orvanta::Stitching& stitching, const PatientPart
   }
   const engine::Color color = parts.wounds.empty() ? DEFAULT_THREAD : ThreadColor(parts.wounds.front());
   stitching.threadMeshBuilder = [color](std::span<const engine::Vec3> points) { return ThreadLine(points, color); };
+  std::vector<OperationCamera::Segment> segments;
+  for (const PatientWound& wound : parts.wounds) segments.push_back({wound.start, wound.end});
+  if (engine::VirtualCamera* camera = OperationCamera::Frame(parts, segments, "StitchCamera")) stitching.opCamera = *camera;
 
   engine::SceneObject* root = parts.root.Get();
   if (Orvanta::Fruit* fruit = root ? root->GetComponent<Orvanta::Fruit>() : nullptr; fruit && !fruit->fruitSkinnedMesh)
