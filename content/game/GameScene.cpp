@@ -139,6 +139,7 @@ CameraManager& BuildTableCameras(World& world, const Transform& spawn, Camera*& 
   };
   VirtualCamera& mainView = view("MainVirtualCamera", Vec3(0.0f, 1.05f, -2.15f), Vec3(0.0f, -0.1f, 0.0f));
   VirtualCamera& endView = view("EndVirtualCamera", Vec3(0.0f, 0.8f, -2.35f), Vec3(0.0f, 0.0f, 0.0f));
+  endView.lens.fieldOfView = 68.0f;  // the patient grows for its jump of joy: keep all of it in view
   cameraObject.transform.SetPositionAndRotation(mainView.transform.Position(), mainView.transform.Rotation());
 
   SceneObject& managerObject = world.CreateObject("CameraManager");
