@@ -19,13 +19,15 @@ T Number(std::string_view text, std::string_view flag) {
   T v{};
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, v);
-  if (ec != std::errc() || ptr != end) throw std::invalid_argument(std::string(flag) + ": not a number: " + std::string(text));
+  if (ec != std::errc() || ptr != end)
+    throw std::invalid_argument(std::string(flag) + ": not a number: " + std::string(text));
   return v;
 }
 
 std::pair<std::string, std::string> KeyValue(std::string_view text, std::string_view flag) {
   const size_t eq = text.find('=');
-  if (eq == std::string_view::npos || eq == 0) throw std::invalid_argument(std::string(flag) + " expects name=value, got: " + std::string(text));
+  if (eq == std::string_view::npos || eq == 0)
+    throw std::invalid_argument(std::string(flag) + " expects name=value, got: " + std::string(text));
   return {std::string(text.substr(0, eq)), std::string(text.substr(eq + 1))};
 }
 

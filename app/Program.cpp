@@ -37,7 +37,8 @@ bool ScreenshotFolderExists(const std::string& screenshot) {
 
 // Sleeps off what is left of the frame when the game asks for a frame rate below the display's.
 void CapFrameRate(const engine::World& world, std::chrono::steady_clock::time_point frameStart) {
-  const int fps = world.FindService<engine::Application>() ? world.FindService<engine::Application>()->TargetFrameRate() : 0;
+  const int fps =
+      world.FindService<engine::Application>() ? world.FindService<engine::Application>()->TargetFrameRate() : 0;
   if (fps <= 0 || world.useFixedDelta) return;
   const auto budget = std::chrono::duration<double>(1.0 / fps);
   const auto spent = std::chrono::steady_clock::now() - frameStart;

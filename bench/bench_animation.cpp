@@ -21,9 +21,12 @@ std::shared_ptr<AnimatorController> IdleController() {
   clip->name = "Idle";
   clip->length = 2.0f;
   clip->wrapMode = EWrapMode::Loop;
-  clip->tracks.push_back({"Eyes/Left", EAnimatedProperty::LocalPosition, "", {{0, Vec4(0)}, {1, Vec4(0, 0.1f, 0, 0)}, {2, Vec4(0)}}});
-  clip->tracks.push_back({"Eyes/Right", EAnimatedProperty::LocalPosition, "", {{0, Vec4(0)}, {1, Vec4(0, 0.1f, 0, 0)}, {2, Vec4(0)}}});
-  clip->tracks.push_back({"", EAnimatedProperty::LocalRotation, "", {{0, Vec4(0)}, {1, Vec4(0, 0, 5, 0)}, {2, Vec4(0)}}});
+  clip->tracks.push_back(
+      {"Eyes/Left", EAnimatedProperty::LocalPosition, "", {{0, Vec4(0)}, {1, Vec4(0, 0.1f, 0, 0)}, {2, Vec4(0)}}});
+  clip->tracks.push_back(
+      {"Eyes/Right", EAnimatedProperty::LocalPosition, "", {{0, Vec4(0)}, {1, Vec4(0, 0.1f, 0, 0)}, {2, Vec4(0)}}});
+  clip->tracks.push_back(
+      {"", EAnimatedProperty::LocalRotation, "", {{0, Vec4(0)}, {1, Vec4(0, 0, 5, 0)}, {2, Vec4(0)}}});
   auto controller = std::make_shared<AnimatorController>();
   controller->AddParameter("Cut", EAnimatorParameterKind::Trigger);
   controller->AddState("Idle", clip);
@@ -47,7 +50,8 @@ void AnimatedPatientsFrame(benchmark::State& state) {
   SceneObject& camera = world.CreateObject("Main Camera");
   camera.AddComponent<Camera>();
   camera.AddComponent<CameraBrain>();
-  for (int i = 0; i < 3; ++i) world.CreateObject("Shot" + std::to_string(i)).AddComponent<VirtualCamera>().SetPriority(i);
+  for (int i = 0; i < 3; ++i)
+    world.CreateObject("Shot" + std::to_string(i)).AddComponent<VirtualCamera>().SetPriority(i);
   world.Step();
   for (auto _ : state) world.Step();
   state.SetItemsProcessed(state.iterations() * state.range(0));

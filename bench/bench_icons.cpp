@@ -10,7 +10,8 @@
 namespace {
 
 nlohmann::json LoadIcons() {
-  const std::filesystem::path file = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets/ui/icons.json";
+  const std::filesystem::path file =
+      std::filesystem::path(__FILE__).parent_path().parent_path() / "assets/ui/icons.json";
   std::ifstream in(file);
   return nlohmann::json::parse(in);
 }

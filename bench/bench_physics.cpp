@@ -54,7 +54,8 @@ struct MeshScene {
     std::mt19937 random(11);
     std::uniform_real_distribution<float> spread(-1.0f, 1.0f);
     for (int i = 0; i < RAY_COUNT; ++i) {
-      const Vec3 from = body.transform.Position() + glm::normalize(Vec3(spread(random), spread(random), spread(random))) * 6.0f;
+      const Vec3 from =
+          body.transform.Position() + glm::normalize(Vec3(spread(random), spread(random), spread(random))) * 6.0f;
       const Vec3 to = body.transform.Position() + Vec3(spread(random), spread(random), spread(random)) * 1.6f;
       rays.push_back(Ray{from, glm::normalize(to - from)});
     }
@@ -65,7 +66,8 @@ struct MeshScene {
     bool found = false, touching = false;
     for (size_t t = 0; t < corners.size(); t += 3) {
       CastHit hit;
-      if (CastTriangle(query, corners[t], corners[t + 1], corners[t + 2], hit, touching) && (!found || hit.distance < distance)) {
+      if (CastTriangle(query, corners[t], corners[t + 1], corners[t + 2], hit, touching) &&
+          (!found || hit.distance < distance)) {
         distance = hit.distance;
         found = true;
       }

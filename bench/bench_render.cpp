@@ -82,7 +82,8 @@ struct BusyScene {
     sun.transform.SetRotation(Euler(55, 30, 0));
     world.Service<RenderSettings>().shadowDistance = 30.0f;
 
-    Add("Floor", std::make_shared<Mesh>(content::MeshFactory::Plane(30, 30, 1, 1)), Color(0.9f)).transform.SetPosition(Vec3(0));
+    Add("Floor", std::make_shared<Mesh>(content::MeshFactory::Plane(30, 30, 1, 1)), Color(0.9f))
+        .transform.SetPosition(Vec3(0));
     const auto sphere = std::make_shared<Mesh>(content::MeshFactory::Sphere(0.4f));
     const auto box = std::make_shared<Mesh>(content::MeshFactory::RoundedBox(Vec3(0.7f), 0.15f));
     for (int row = 0; row < MESH_ROWS; ++row)
@@ -154,7 +155,8 @@ struct BusyScene {
       Label(Element(c.gameObject, "Name", Vec2(0.5f, 0.0f), Vec2(0, 40), Vec2(280, 60)).gameObject, "Apple", 40.0f);
     }
     for (int i = 0; i < 6; ++i) {
-      Image& b = Panel(root, "Button", Vec2(0.5f), Vec2(-260 + (i % 2) * 520, 200 - (i / 2) * 180), Vec2(460, 150), panelSprite);
+      Image& b = Panel(root, "Button", Vec2(0.5f), Vec2(-260 + (i % 2) * 520, 200 - (i / 2) * 180), Vec2(460, 150),
+                       panelSprite);
       b.gameObject.AddComponent<Button>();
       Label(b.gameObject, "Operate " + std::to_string(i + 1), 48.0f);
     }
@@ -163,7 +165,10 @@ struct BusyScene {
     Image& bar = Panel(root, "BottomBar", Vec2(0.5f, 0.0f), Vec2(0, 100), Vec2(1080, 200), panelSprite);
     for (int tab = 0; tab < 3; ++tab)
       Label(Element(bar.gameObject, "Tab", Vec2(0.5f), Vec2(-340 + tab * 340, 0), Vec2(300, 150)).gameObject,
-            tab == 0 ? "Shop" : tab == 1 ? "Play" : "Skins", 52.0f);
+            tab == 0   ? "Shop"
+            : tab == 1 ? "Play"
+                       : "Skins",
+            52.0f);
   }
 };
 
@@ -199,8 +204,9 @@ BENCHMARK(FrameHeadless)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::
 // Process start to first frame of the real program (the process exits right after that frame).
 void StartUpToFirstFrame(benchmark::State& state, const char* mode) {
   const std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "orchard-bench-startup";
-  const std::string command = BinaryDir() + "/orchard-er " + mode + " --frames 1 --fixed-dt 0.0166667 --seed 1 --data-dir " +
-                              dataDir.string() + " >/dev/null 2>&1";
+  const std::string command = BinaryDir() + "/orchard-er " + mode +
+                              " --frames 1 --fixed-dt 0.0166667 --seed 1 --data-dir " + dataDir.string() +
+                              " >/dev/null 2>&1";
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     const int status = std::system(command.c_str());
@@ -212,8 +218,14 @@ void StartUpToFirstFrame(benchmark::State& state, const char* mode) {
   }
   std::filesystem::remove_all(dataDir);
 }
-BENCHMARK_CAPTURE(StartUpToFirstFrame, offscreen, "--offscreen")->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(StartUpToFirstFrame, headless, "--headless")->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StartUpToFirstFrame, offscreen, "--offscreen")
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StartUpToFirstFrame, headless, "--headless")
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

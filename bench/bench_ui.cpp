@@ -60,8 +60,10 @@ struct LevelSelectScreen {
     RectTransform& header = Element(root, "Header", Vec2(0.5f, 1.0f), Vec2(0.0f, -120.0f), Vec2(1000.0f, 200.0f));
     header.gameObject.AddComponent<Image>();
     Label(header.gameObject, "Choose a patient", 64.0f);
-    Element(header.gameObject, "Coin", Vec2(1.0f, 0.5f), Vec2(-160.0f, 0.0f), Vec2(80.0f)).gameObject.AddComponent<Image>();
-    Label(Element(header.gameObject, "Coins", Vec2(1.0f, 0.5f), Vec2(-70.0f, 0.0f), Vec2(100.0f, 80.0f)).gameObject, "1250", 40.0f);
+    Element(header.gameObject, "Coin", Vec2(1.0f, 0.5f), Vec2(-160.0f, 0.0f), Vec2(80.0f))
+        .gameObject.AddComponent<Image>();
+    Label(Element(header.gameObject, "Coins", Vec2(1.0f, 0.5f), Vec2(-70.0f, 0.0f), Vec2(100.0f, 80.0f)).gameObject,
+          "1250", 40.0f);
 
     RectTransform& grid = Element(root, "Grid", Vec2(0.5f), Vec2(0.0f, -40.0f), Vec2(960.0f, 1280.0f));
     for (int row = 0; row < 8; ++row)
@@ -79,13 +81,16 @@ struct LevelSelectScreen {
                          .gameObject.AddComponent<Image>();
           s.raycastTarget = false;
         }
-        Element(cell.gameObject, "Lock", Vec2(1.0f), Vec2(-20.0f), Vec2(40.0f)).gameObject.AddComponent<Image>().raycastTarget = false;
+        Element(cell.gameObject, "Lock", Vec2(1.0f), Vec2(-20.0f), Vec2(40.0f))
+            .gameObject.AddComponent<Image>()
+            .raycastTarget = false;
       }
 
     RectTransform& bar = Element(root, "BottomBar", Vec2(0.5f, 0.0f), Vec2(0.0f, 90.0f), Vec2(1080.0f, 180.0f));
     bar.gameObject.AddComponent<Image>();
     for (int i = 0; i < 3; ++i) {
-      RectTransform& tab = Element(bar.gameObject, "Tab", Vec2(0.5f), Vec2(-300.0f + i * 300.0f, 0.0f), Vec2(240.0f, 140.0f));
+      RectTransform& tab =
+          Element(bar.gameObject, "Tab", Vec2(0.5f), Vec2(-300.0f + i * 300.0f, 0.0f), Vec2(240.0f, 140.0f));
       tab.gameObject.AddComponent<Image>();
       tab.gameObject.AddComponent<Button>();
     }

@@ -145,7 +145,8 @@ void Autoplay::PlayStage(const LevelManager& manager) {
     lastActivity_ = context_.now;
   }
   if (world_.time.time - stageStartedAt_ > settings_.stageTimeLimit) {
-    context_.Fail("not finished after " + std::to_string(static_cast<int>(settings_.stageTimeLimit)) + " s of game time");
+    context_.Fail("not finished after " + std::to_string(static_cast<int>(settings_.stageTimeLimit)) +
+                  " s of game time");
     return;
   }
   Orvanta::Operation* operation = fruit->GetCurrentOperation();
@@ -179,15 +180,16 @@ std::string Autoplay::Where() const {
            std::to_string(stageKey_.second + 1) + " of " + std::to_string(stageCount_) + " (" +
            Orvanta::ToString(stageKind_) + ")";
   if (level_) return "level " + std::to_string(level_->record.number) + " " + level_->record.fruit;
-  return levels_.empty() ? std::string("before the first level") : "after level " + std::to_string(levels_.back().number);
+  return levels_.empty() ? std::string("before the first level")
+                         : "after level " + std::to_string(levels_.back().number);
 }
 
 void Autoplay::ReportFailure() {
   std::string buttons;
   for (const std::string& name : screen_.TappableButtons()) buttons += (buttons.empty() ? "" : ", ") + name;
-  failure_ = "autoplay: " + Where() + ": " + context_.failure + "; last saw: " +
-             (context_.seen.empty() ? std::string("nothing") : context_.seen) + "; buttons on screen: " +
-             (buttons.empty() ? std::string("none") : buttons);
+  failure_ = "autoplay: " + Where() + ": " + context_.failure +
+             "; last saw: " + (context_.seen.empty() ? std::string("nothing") : context_.seen) +
+             "; buttons on screen: " + (buttons.empty() ? std::string("none") : buttons);
   finger_.Abort();
   err_ << failure_ << std::endl;
 }

@@ -16,8 +16,9 @@ void MonkeyMoves::AfterMove(BotContext& context) {
       return;
     }
     const float reach = size.x * MAX_DRAG;
-    const engine::Vec2 to = glm::clamp(at + engine::Vec2(reach * (2.0f * unit(random_) - 1.0f), reach * (2.0f * unit(random_) - 1.0f)),
-                                       engine::Vec2(1.0f), size - engine::Vec2(1.0f));
+    const engine::Vec2 to =
+        glm::clamp(at + engine::Vec2(reach * (2.0f * unit(random_) - 1.0f), reach * (2.0f * unit(random_) - 1.0f)),
+                   engine::Vec2(1.0f), size - engine::Vec2(1.0f));
     context.finger.Press(at);
     context.finger.MoveTo(to);
     context.finger.Release();

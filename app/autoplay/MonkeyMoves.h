@@ -10,7 +10,7 @@ namespace app {
 // own, so that the game's random draws stay as they are.
 class MonkeyMoves {
  public:
-  static constexpr double CHANCE = 0.4;  // after each move, of one more random one
+  static constexpr double CHANCE = 0.4;    // after each move, of one more random one
   static constexpr float MAX_DRAG = 0.3f;  // of the screen width
 
   explicit MonkeyMoves(unsigned long long seed) : random_(seed) {}

@@ -30,8 +30,8 @@ engine::SceneObject* FindShownBelow(const engine::SceneObject& object, std::stri
 // How opaque the element is drawn: its own colour and tint and every canvas group above it.
 float DrawnAlpha(const engine::Button& button) {
   float alpha = 1.0f;
-  if (const engine::Graphic* graphic = button.targetGraphic.Get() ? button.targetGraphic.Get()
-                                                                     : button.gameObject.GetComponent<engine::Graphic>())
+  if (const engine::Graphic* graphic =
+          button.targetGraphic.Get() ? button.targetGraphic.Get() : button.gameObject.GetComponent<engine::Graphic>())
     alpha = graphic->color.a * graphic->Tint().a;
   for (const engine::SceneObject* o = &button.gameObject; o; o = o->Parent())
     if (const engine::CanvasGroup* group = o->GetComponent<engine::CanvasGroup>(); group && group->Enabled())
@@ -101,7 +101,8 @@ std::optional<engine::Vec2> ScreenReader::ReadyTapPoint(std::string_view buttonN
   const engine::Vec2 centre = (corners[0] + corners[2]) * 0.5f;
   const float size = glm::length(corners[2] - corners[0]);
   // A sighting lapses when the button was not looked at last frame or has moved (sliding in).
-  if (it == sightings_.end() || it->second.frame < frame_ - 1 || glm::length(it->second.centre - centre) > STEADY_PIXELS) {
+  if (it == sightings_.end() || it->second.frame < frame_ - 1 ||
+      glm::length(it->second.centre - centre) > STEADY_PIXELS) {
     sightings_.insert_or_assign(std::string(buttonName), Sighting{centre, size, now_, frame_});
     return std::nullopt;
   }
@@ -117,7 +118,8 @@ std::optional<engine::Vec2> ScreenReader::ReadyTapPoint(std::string_view buttonN
 
 std::string ScreenReader::LabelOf(const engine::Button& button) {
   const engine::SceneObject* label = button.gameObject.FindChild("Label");
-  const engine::Text* text = label ? label->GetComponent<engine::Text>() : button.gameObject.GetComponentInChildren<engine::Text>();
+  const engine::Text* text =
+      label ? label->GetComponent<engine::Text>() : button.gameObject.GetComponentInChildren<engine::Text>();
   return text ? text->text : std::string();
 }
 

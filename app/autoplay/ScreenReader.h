@@ -21,7 +21,7 @@ namespace app {
 class ScreenReader {
  public:
   static constexpr float REACTION_SECONDS = 0.3f;  // a button must sit still this long before it is tapped
-  static constexpr float GROWTH = 1.15f;          // more than a pulse swells a button
+  static constexpr float GROWTH = 1.15f;           // more than a pulse swells a button
 
   explicit ScreenReader(engine::World& world) : world_(world) {}
 

@@ -53,7 +53,8 @@ void SliceStrategy::Play(BotContext& context, Orvanta::Operation& operation) {
 
   if (!context.finger.IsIdle()) {
     // The stage moved on under the finger: lift now, a new cut needs a new press.
-    if (stroking && context.finger.IsDown() && (cutIndex != strokeCut || !slice->IsStarted() || weight >= Slice::OPEN_WEIGHT))
+    if (stroking && context.finger.IsDown() &&
+        (cutIndex != strokeCut || !slice->IsStarted() || weight >= Slice::OPEN_WEIGHT))
       context.finger.Abort();
     return;
   }
@@ -67,7 +68,8 @@ void SliceStrategy::Play(BotContext& context, Orvanta::Operation& operation) {
   }
   // Steps are read on the horizontal plane through the point where the blade touches the skin.
   const engine::Vec3 from = slice->CurrentPoint();
-  const engine::Vec3 direction = axis == Orvanta::EDragAxis::X ? engine::Vec3(1.0f, 0.0f, 0.0f) : engine::Vec3(0.0f, 0.0f, -1.0f);
+  const engine::Vec3 direction =
+      axis == Orvanta::EDragAxis::X ? engine::Vec3(1.0f, 0.0f, 0.0f) : engine::Vec3(0.0f, 0.0f, -1.0f);
   const float travel = (Slice::OPEN_WEIGHT - weight) * slice->BlendShapeDistanceUnit() * OVERSHOOT + EXTRA_TRAVEL;
   const std::optional<Stroke> stroke = StrokePlanner::Plan(context.screen, from, from + direction * travel);
   if (!stroke) {

@@ -49,7 +49,8 @@ void StitchStrategy::Play(BotContext& context, Orvanta::Operation& operation) {
   context.See(seen);
 
   if (!context.finger.IsIdle()) {
-    if (stroking && context.finger.IsDown() && (woundIndex != strokeWound || !stitching->IsStarted())) context.finger.Abort();
+    if (stroking && context.finger.IsDown() && (woundIndex != strokeWound || !stitching->IsStarted()))
+      context.finger.Abort();
     return;
   }
   stroking = false;

@@ -34,11 +34,11 @@ namespace {
 
 using namespace engine;
 
-constexpr float TABLE_TOP = 0.8f;                 // height of the table's pad surface
-const Vec3 BODY_RADII(0.5f, 0.45f, 0.48f);        // a tomato is a little flattened
+constexpr float TABLE_TOP = 0.8f;           // height of the table's pad surface
+const Vec3 BODY_RADII(0.5f, 0.45f, 0.48f);  // a tomato is a little flattened
 const Color TOMATO_RED(0.93f, 0.17f, 0.13f, 1.0f);
 const Color LEAF_GREEN(0.32f, 0.7f, 0.24f, 1.0f);
-const Color INK(0.13f, 0.06f, 0.09f, 1.0f);       // pupils, brows and mouth
+const Color INK(0.13f, 0.06f, 0.09f, 1.0f);  // pupils, brows and mouth
 
 Color Hex(unsigned rgb) {
   return Color(static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
@@ -149,8 +149,8 @@ void BuildRoom(World& world) {
 
   const Quat facingCamera = FromToRotation(Vec3(0, 1, 0), Vec3(0, 0, -1));  // a plane's +y towards the camera
   auto wall = MakeMaterial("DemoWall");
-  AddMesh(world, "BackWall", &room, MeshFactory::Plane(14.0f, 8.0f, 1, 1, Hex(0xFFD9CF)), wall,
-          Vec3(0.0f, 4.0f, 2.6f), facingCamera)
+  AddMesh(world, "BackWall", &room, MeshFactory::Plane(14.0f, 8.0f, 1, 1, Hex(0xFFD9CF)), wall, Vec3(0.0f, 4.0f, 2.6f),
+          facingCamera)
       .castShadows = false;
   AddMesh(world, "Wainscot", &room, MeshFactory::Box(Vec3(14.0f, 1.0f, 0.08f), 1, Hex(0xA8DCD5)), wall,
           Vec3(0.0f, 0.5f, 2.56f));
@@ -253,9 +253,11 @@ void BuildArmsAndCalyx(World& world, SceneObject& patient) {
   std::vector<Mat4> placements;
   // One arm waves, the other rests on the table; each starts just inside the skin so no gap shows.
   const std::vector<Vec3> waving = {SurfacePoint(Vec3(-1.0f, 0.0f, -0.25f)) + Vec3(0.02f, 0.0f, 0.0f),
-                                    Vec3(-0.6f, 0.04f, -0.16f), Vec3(-0.68f, 0.17f, -0.2f), Vec3(-0.69f, 0.31f, -0.22f)};
+                                    Vec3(-0.6f, 0.04f, -0.16f), Vec3(-0.68f, 0.17f, -0.2f),
+                                    Vec3(-0.69f, 0.31f, -0.22f)};
   const std::vector<Vec3> resting = {SurfacePoint(Vec3(1.0f, -0.1f, -0.25f)) - Vec3(0.02f, 0.0f, 0.0f),
-                                     Vec3(0.6f, -0.1f, -0.18f), Vec3(0.66f, -0.22f, -0.24f), Vec3(0.66f, -0.33f, -0.28f)};
+                                     Vec3(0.6f, -0.1f, -0.18f), Vec3(0.66f, -0.22f, -0.24f),
+                                     Vec3(0.66f, -0.33f, -0.28f)};
   for (const auto& arm : {waving, resting}) {
     parts.push_back(MeshFactory::Tube(arm, 0.04f, 12, LEAF_GREEN));
     placements.push_back(Mat4(1.0f));
@@ -398,14 +400,14 @@ void BuildUi(World& world, SceneObject& patient, const Celebration& celebration)
   AddImage(world, "TitleShadow", root, top, Vec2(0.5f, 1.0f), Vec2(0.0f, -92.0f), panelSize, rounded,
            Color(0.55f, 0.25f, 0.3f, 0.25f))
       .raycastTarget = false;
-  Image& panel = AddImage(world, "TitlePanel", root, top, Vec2(0.5f, 1.0f), Vec2(0.0f, -78.0f), panelSize, rounded,
-                          Hex(0xFFFFFF));
+  Image& panel =
+      AddImage(world, "TitlePanel", root, top, Vec2(0.5f, 1.0f), Vec2(0.0f, -78.0f), panelSize, rounded, Hex(0xFFFFFF));
   AddImage(world, "TitleIcon", panel.gameObject, Vec2(0.0f, 0.5f), Vec2(0.5f), Vec2(130.0f, 0.0f), Vec2(150.0f),
            sprites.Get("Heart"), Color(1.0f))
       .raycastTarget = false;
-  SceneObject& titleArea = AddRect(world, "TitleArea", panel.gameObject, Vec2(0.5f), Vec2(0.5f), Vec2(80.0f, 0.0f),
-                                   Vec2(640.0f, 200.0f))
-                               .gameObject;
+  SceneObject& titleArea =
+      AddRect(world, "TitleArea", panel.gameObject, Vec2(0.5f), Vec2(0.5f), Vec2(80.0f, 0.0f), Vec2(640.0f, 200.0f))
+          .gameObject;
   AddOutlinedText(world, "Title", titleArea, "Orchard ER", 104.0f, Hex(0x9E2A3A)).color = Hex(0xFF5A6E);
 
   // The play button: a darker lip beneath gives it depth, so it reads as something to press.

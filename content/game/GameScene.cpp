@@ -7,6 +7,7 @@
 #include "content/level/LevelProps.h"
 #include "content/level/SceneChangeFadeBuilder.h"
 #include "content/level/WasteTrayBuilder.h"
+#include "content/meshes/MeshFactory.h"
 #include "content/operations/SliceBinder.h"
 #include "content/operations/StitchingBinder.h"
 #include "content/screens/ScreenBuilder.h"
@@ -15,7 +16,6 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
-#include "content/meshes/MeshFactory.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -108,7 +108,8 @@ void BuildTableSparkles(World& world, const Transform& spawn) {
   ps.size = Vec2(0.025f, 0.055f);
   ps.gravity = -0.004f;  // a little lift
   ps.startColors = {Color(1.0f, 0.85f, 0.95f, 0.9f), Color(0.8f, 0.95f, 1.0f, 0.9f), Color(1.0f, 0.97f, 0.75f, 0.9f)};
-  ps.colorOverLifetime.keys = {{0.0f, Color(1, 1, 1, 0)}, {0.2f, Color(1.0f)}, {0.8f, Color(1.0f)}, {1.0f, Color(1, 1, 1, 0)}};
+  ps.colorOverLifetime.keys = {
+      {0.0f, Color(1, 1, 1, 0)}, {0.2f, Color(1.0f)}, {0.8f, Color(1.0f)}, {1.0f, Color(1, 1, 1, 0)}};
   ps.blend = EParticleBlend::Additive;
   ps.Simulate(0.0f);
   for (int i = 0; i < 40; ++i) ps.Simulate(0.1f);  // already in the air at the first frame

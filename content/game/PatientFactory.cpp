@@ -62,7 +62,8 @@ engine::SceneObject& BuildPatient(engine::World& world, const PatientDescriptor&
   for (Orvanta::EOperationType kind : kinds) {
     auto it = Binders().find(kind);
     if (it == Binders().end()) {
-      engine::Log::Warning("PatientFactory: no operation is built for " + Orvanta::ToString(kind) + " on " + descriptor.name);
+      engine::Log::Warning("PatientFactory: no operation is built for " + Orvanta::ToString(kind) + " on " +
+                           descriptor.name);
       continue;
     }
     it->second(parts);
@@ -72,7 +73,9 @@ engine::SceneObject& BuildPatient(engine::World& world, const PatientDescriptor&
 }
 }  // namespace
 
-void PatientFactory::RegisterBinder(Orvanta::EOperationType kind, OperationBinder binder) { Binders()[kind] = std::move(binder); }
+void PatientFactory::RegisterBinder(Orvanta::EOperationType kind, OperationBinder binder) {
+  Binders()[kind] = std::move(binder);
+}
 
 void PatientFactory::RegisterPrefabs(engine::World& world) {
   for (const auto& [name, json] : engine::Resources::LoadAllJson("Fruits")) {

@@ -64,8 +64,8 @@ SceneObject& AddObject(World& world, std::string name, SceneObject& parent, Vec3
   return object;
 }
 
-MeshRenderer& AddMesh(World& world, std::string name, SceneObject& parent, Mesh mesh, std::shared_ptr<Material> material,
-                      Vec3 position, Quat rotation = IDENTITY) {
+MeshRenderer& AddMesh(World& world, std::string name, SceneObject& parent, Mesh mesh,
+                      std::shared_ptr<Material> material, Vec3 position, Quat rotation = IDENTITY) {
   MeshRenderer& renderer = AddObject(world, std::move(name), parent, position, rotation).AddComponent<MeshRenderer>();
   renderer.mesh = std::make_shared<Mesh>(std::move(mesh));
   renderer.SetSharedMaterial(std::move(material));
@@ -147,7 +147,8 @@ void BuildWall(World& world, const JsonReader& wall, SceneObject& room, const st
   placements.push_back(MeshFactory::Trs(Vec3(0.0f, 0.07f, 0.09f)));
   parts.push_back(MeshFactory::RoundedBox(Vec3(length, 0.12f, 0.14f), 0.04f, 2, ReadColor(wall, "rail")));
   placements.push_back(MeshFactory::Trs(Vec3(0.0f, height - 0.06f, 0.07f)));
-  AddMesh(world, name + "Trim", object, MeshFactory::Merge(parts, placements), Toon("HospitalWallTrim", 0.1f), Vec3(0.0f))
+  AddMesh(world, name + "Trim", object, MeshFactory::Merge(parts, placements), Toon("HospitalWallTrim", 0.1f),
+          Vec3(0.0f))
       .castShadows = false;
 }
 
@@ -261,8 +262,8 @@ void BuildCameraParticles(World& world, SceneObject& camera) {
   sparkles.gravity = -0.05f;
   sparkles.endSizeScale = 0.2f;
   sparkles.blend = EParticleBlend::Additive;
-  sparkles.startColors = {Color(1.0f, 0.85f, 0.35f, 1.0f), Color(1.0f, 0.6f, 0.75f, 1.0f), Color(0.6f, 0.9f, 1.0f, 1.0f),
-                          Color(1.0f)};
+  sparkles.startColors = {Color(1.0f, 0.85f, 0.35f, 1.0f), Color(1.0f, 0.6f, 0.75f, 1.0f),
+                          Color(0.6f, 0.9f, 1.0f, 1.0f), Color(1.0f)};
   sparkles.colorOverLifetime.keys = {{0.0f, Color(1.0f)}, {0.7f, Color(1.0f)}, {1.0f, Color(1.0f, 1.0f, 1.0f, 0.0f)}};
   object.SetActive(false);
 }

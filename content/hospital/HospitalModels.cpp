@@ -64,7 +64,8 @@ SceneObject& AddHand(World& world, std::string name, SceneObject& parent, Vec3 c
                      Color color, float degrees, std::shared_ptr<Material> material) {
   SceneObject& hand = AddObject(world, std::move(name), parent, centre, AngleAxis(degrees, Vec3(0, 0, 1)));
   Parts parts;
-  parts.Add(MeshFactory::RoundedBox(Vec3(width, length, 0.018f), width * 0.45f, 2, color), Vec3(0.0f, length * 0.4f, 0.0f));
+  parts.Add(MeshFactory::RoundedBox(Vec3(width, length, 0.018f), width * 0.45f, 2, color),
+            Vec3(0.0f, length * 0.4f, 0.0f));
   AddRenderer(hand, parts.Merge(), std::move(material), false);
   return hand;
 }
@@ -105,7 +106,8 @@ SceneObject& OperatingTable(World& world, SceneObject& parent) {
   pad.Add(MeshFactory::RoundedBox(Vec3(0.34f, 0.1f, 0.62f), 0.05f, 4, Hex(0xFFDCE5)), Vec3(0.6f, top + 0.04f, 0.0f),
           AngleAxis(-6.0f, Vec3(0, 0, 1)));
   // A sky-blue blanket over the foot end, turned down in a white fold.
-  pad.Add(MeshFactory::RoundedBox(Vec3(0.92f, 0.05f, 0.98f), 0.025f, 3, Hex(0x9ED8FF)), Vec3(-0.4f, top + 0.005f, 0.0f));
+  pad.Add(MeshFactory::RoundedBox(Vec3(0.92f, 0.05f, 0.98f), 0.025f, 3, Hex(0x9ED8FF)),
+          Vec3(-0.4f, top + 0.005f, 0.0f));
   pad.Add(MeshFactory::Capsule(0.035f, 0.98f, 12, 4, Hex(0xFFFFFF)), Vec3(0.06f, top + 0.02f, 0.0f),
           AngleAxis(90.0f, Vec3(1, 0, 0)));
   AddRenderer(AddObject(world, "TablePad", model), pad.Merge(), Toon("HospitalPad", 0.05f));
@@ -137,14 +139,17 @@ SceneObject& Plant(World& world, SceneObject& parent) {
   for (const Leaf& leaf : fan) {
     const Quat turn = AngleAxis(leaf.yaw, Vec3(0, 1, 0)) * AngleAxis(leaf.tilt, Vec3(1, 0, 0));
     const Vec3 base(0.0f, 0.42f, 0.0f);
-    leaves.Add(MeshFactory::Teardrop(0.5f, 1.0f, 0.9f, 20, 12, Hex(leaf.color)), base + turn * Vec3(0.0f, leaf.length * 0.5f, 0.0f),
-               turn, Vec3(leaf.width * 2.0f, leaf.length, leaf.width * 0.7f));
+    leaves.Add(MeshFactory::Teardrop(0.5f, 1.0f, 0.9f, 20, 12, Hex(leaf.color)),
+               base + turn * Vec3(0.0f, leaf.length * 0.5f, 0.0f), turn,
+               Vec3(leaf.width * 2.0f, leaf.length, leaf.width * 0.7f));
   }
   // Two blossoms with sunny middles.
-  for (const auto& [at, color] : {std::pair{Vec3(0.2f, 0.86f, 0.16f), 0xFF8FB4u}, std::pair{Vec3(-0.18f, 0.78f, 0.2f), 0xFFB3CCu}}) {
+  for (const auto& [at, color] :
+       {std::pair{Vec3(0.2f, 0.86f, 0.16f), 0xFF8FB4u}, std::pair{Vec3(-0.18f, 0.78f, 0.2f), 0xFFB3CCu}}) {
     for (int i = 0; i < 5; ++i) {
       const Quat petal = LookRotation(Vec3(0.0f, 0.3f, 1.0f)) * AngleAxis(static_cast<float>(i) * 72.0f, Vec3(0, 0, 1));
-      leaves.Add(MeshFactory::SquashedSphere(Vec3(0.05f, 0.075f, 0.025f), 12, 8, Hex(color)), at + petal * Vec3(0.0f, 0.06f, 0.0f), petal);
+      leaves.Add(MeshFactory::SquashedSphere(Vec3(0.05f, 0.075f, 0.025f), 12, 8, Hex(color)),
+                 at + petal * Vec3(0.0f, 0.06f, 0.0f), petal);
     }
     leaves.Add(MeshFactory::Sphere(0.04f, 12, 8, Hex(0xFFD54A)), at + Vec3(0.0f, 0.02f, 0.03f));
   }
@@ -236,9 +241,12 @@ SceneObject& PendulumClock(World& world, SceneObject& parent) {
 using ModelBuilder = SceneObject& (*)(World&, SceneObject&);
 const std::vector<std::pair<std::string, ModelBuilder>>& Builders() {
   static const std::vector<std::pair<std::string, ModelBuilder>> builders = {
-      {"operatingTable", &OperatingTable}, {"plant", &Plant},
-      {"chair", &Chair},                   {"crate", &Crate},
-      {"threeHandClock", &ThreeHandClock}, {"pendulumClock", &PendulumClock},
+      {"operatingTable", &OperatingTable},
+      {"plant", &Plant},
+      {"chair", &Chair},
+      {"crate", &Crate},
+      {"threeHandClock", &ThreeHandClock},
+      {"pendulumClock", &PendulumClock},
   };
   return builders;
 }
@@ -254,9 +262,7 @@ const std::vector<std::string>& HospitalModels::Names() {
   return names;
 }
 
-bool HospitalModels::Has(std::string_view model) {
-  return std::ranges::find(Names(), model) != Names().end();
-}
+bool HospitalModels::Has(std::string_view model) { return std::ranges::find(Names(), model) != Names().end(); }
 
 SceneObject& HospitalModels::Build(World& world, std::string_view model, SceneObject& parent) {
   for (const auto& [name, builder] : Builders())

@@ -15,8 +15,8 @@ namespace {
 using namespace engine;
 
 constexpr float SAMPLE_STEP = 0.05f;
-constexpr float CROUCH_END = 0.16f;  // of a hop: the squat before take-off
-constexpr float LAND_AT = 0.74f;     // of a hop: touch-down, then a squash that settles
+constexpr float CROUCH_END = 0.16f;       // of a hop: the squat before take-off
+constexpr float LAND_AT = 0.74f;          // of a hop: touch-down, then a squash that settles
 constexpr float BODY_HALF_HEIGHT = 0.5f;  // keeps a squashed patient's bottom on the table
 constexpr float WIGGLE_DEGREES = 9.0f;
 

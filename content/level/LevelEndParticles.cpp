@@ -54,7 +54,8 @@ std::shared_ptr<Texture> DrawConfettiStrip() {
   auto texture = std::make_shared<Texture>(WIDTH, HEIGHT, Color(1.0f, 1.0f, 1.0f, 0.0f));
   texture->name = "ConfettiStrip";
   for (int y = 5; y < HEIGHT - 5; ++y)
-    for (int x = 1; x < WIDTH - 1; ++x) texture->SetPixel(x, y, y == 5 ? Color(0.85f, 0.85f, 0.85f, 1.0f) : Color(1.0f));
+    for (int x = 1; x < WIDTH - 1; ++x)
+      texture->SetPixel(x, y, y == 5 ? Color(0.85f, 0.85f, 0.85f, 1.0f) : Color(1.0f));
   return texture;
 }
 const std::shared_ptr<Texture>& ConfettiStrip() {

@@ -488,10 +488,8 @@ Mesh MeshFactory::Merge(std::span<const Mesh> parts, std::span<const Mat4> trans
     const std::size_t count = part.VertexCount();
     const auto offset = static_cast<std::uint32_t>(merged.VertexCount());
     const auto appendOr = [count](auto& into, const auto& from, auto fallback) {
-      if (from.size() == count)
-        into.insert(into.end(), from.begin(), from.end());
-      else
-        into.resize(into.size() + count, fallback);
+      if (from.size() == count) into.insert(into.end(), from.begin(), from.end());
+      else into.resize(into.size() + count, fallback);
     };
     appendOr(merged.positions, part.positions, Vec3(0.0f));
     appendOr(merged.normals, part.normals, Vec3(0.0f, 1.0f, 0.0f));

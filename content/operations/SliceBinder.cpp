@@ -57,7 +57,8 @@ void SliceBinder::Configure(Orvanta::Slice& slice, const PatientParts& parts) {
   std::vector<OperationCamera::Segment> segments;
   for (const PatientCut& cut : parts.cuts) segments.push_back({cut.start, cut.end});
   // The scalpel's handle reaches up and back from its blade.
-  if (engine::VirtualCamera* camera = OperationCamera::Frame(parts, segments, "SliceCamera", engine::Vec3(-0.08f, 0.1f, 0.0f)))
+  if (engine::VirtualCamera* camera =
+          OperationCamera::Frame(parts, segments, "SliceCamera", engine::Vec3(-0.08f, 0.1f, 0.0f)))
     slice.opCamera = *camera;
   engine::SceneObject* root = parts.root.Get();
   if (Orvanta::Fruit* fruit = root ? root->GetComponent<Orvanta::Fruit>() : nullptr; fruit && !fruit->fruitSkinnedMesh)

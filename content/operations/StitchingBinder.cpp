@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "content/game/PatientFactory.h"
-#include "content/operations/OperationCamera.h"
 #include "content/meshes/MeshFactory.h"
+#include "content/operations/OperationCamera.h"
 #include "content/patients/PatientMaterials.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Renderer.h"
@@ -82,7 +82,8 @@ void StitchingBinder::Configure(Orvanta::Stitching& stitching, const PatientPart
   stitching.threadMeshBuilder = [color](std::span<const engine::Vec3> points) { return ThreadLine(points, color); };
   std::vector<OperationCamera::Segment> segments;
   for (const PatientWound& wound : parts.wounds) segments.push_back({wound.start, wound.end});
-  if (engine::VirtualCamera* camera = OperationCamera::Frame(parts, segments, "StitchCamera")) stitching.opCamera = *camera;
+  if (engine::VirtualCamera* camera = OperationCamera::Frame(parts, segments, "StitchCamera"))
+    stitching.opCamera = *camera;
 
   engine::SceneObject* root = parts.root.Get();
   if (Orvanta::Fruit* fruit = root ? root->GetComponent<Orvanta::Fruit>() : nullptr; fruit && !fruit->fruitSkinnedMesh)

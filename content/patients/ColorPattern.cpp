@@ -129,8 +129,7 @@ float ColorPattern::Mask(Vec3 position, Vec3 center, Vec3 halfExtent) const {
   switch (kind) {
     case EColorPatternKind::Gradient:
       return engine::SmoothStep(0.0f, 1.0f, (t - from) / (to - from == 0.0f ? 1e-5f : to - from));
-    case EColorPatternKind::Tips:
-      return engine::SmoothStep(0.0f, 1.0f, (std::abs(t) - from) / 0.08f);
+    case EColorPatternKind::Tips: return engine::SmoothStep(0.0f, 1.0f, (std::abs(t) - from) / 0.08f);
     case EColorPatternKind::Stripes: {
       const int a = (axis + 1) % 3, b = (axis + 2) % 3;
       const float around = std::atan2(local[b] / safeHalf[b], local[a] / safeHalf[a]) / (2.0f * engine::PI);
@@ -161,7 +160,8 @@ void ColorPattern::Apply(engine::Mesh& mesh, const std::vector<ColorPattern>& pa
   const Vec3 center = mesh.bounds.center, half = mesh.bounds.extents;
   for (std::size_t v = 0; v < mesh.VertexCount(); ++v)
     for (const ColorPattern& p : patterns)
-      mesh.colors[v] = glm::mix(mesh.colors[v], p.color, std::clamp(p.Mask(mesh.positions[v], center, half), 0.0f, 1.0f) * p.strength);
+      mesh.colors[v] = glm::mix(mesh.colors[v], p.color,
+                                std::clamp(p.Mask(mesh.positions[v], center, half), 0.0f, 1.0f) * p.strength);
   mesh.MarkChanged();
 }
 

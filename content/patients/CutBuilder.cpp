@@ -40,9 +40,11 @@ CutBuilder::CutBuilder(const SurfaceProjector& skin, std::vector<PatientDescript
     : skin_(skin), cuts_(std::move(cuts)) {
   for (std::size_t c = 0; c < cuts_.size(); ++c) {
     paths_.emplace_back();
-    for (int k = 0; k <= SAMPLES; ++k) paths_.back().push_back(At(static_cast<int>(c), static_cast<float>(k) / SAMPLES));
+    for (int k = 0; k <= SAMPLES; ++k)
+      paths_.back().push_back(At(static_cast<int>(c), static_cast<float>(k) / SAMPLES));
     const float length = glm::distance(paths_.back().front().point, paths_.back().back().point);
-    for (int k = 0; k <= SAMPLES; ++k) paths_.back()[static_cast<std::size_t>(k)].distance = length * static_cast<float>(k) / SAMPLES;
+    for (int k = 0; k <= SAMPLES; ++k)
+      paths_.back()[static_cast<std::size_t>(k)].distance = length * static_cast<float>(k) / SAMPLES;
   }
 }
 
@@ -122,8 +124,9 @@ Mesh CutBuilder::FleshStrip(int cut, const Mesh& skin, int shape, Color flesh) c
       strip.uvs.emplace_back(0.5f + 0.5f * a, s.distance / std::max(length, 1e-4f));
       // A deep dark line in the middle, juicy and light towards the lips.
       const float fromMiddle = std::abs(a);
-      strip.colors.push_back(fromMiddle < 0.3f ? glm::mix(Color(Vec3(flesh) * 0.55f, 1.0f), flesh, fromMiddle / 0.3f)
-                                               : glm::mix(flesh, glm::mix(flesh, Color(1.0f), 0.25f), (fromMiddle - 0.3f) / 0.7f));
+      strip.colors.push_back(fromMiddle < 0.3f
+                                 ? glm::mix(Color(Vec3(flesh) * 0.55f, 1.0f), flesh, fromMiddle / 0.3f)
+                                 : glm::mix(flesh, glm::mix(flesh, Color(1.0f), 0.25f), (fromMiddle - 0.3f) / 0.7f));
       deltas.push_back(hit.point + moved + openNormal * STRIP_OVER - base);
       normalDeltas.push_back(openNormal - hit.normal);
     }

@@ -45,8 +45,8 @@ Mesh HeartMesh(Color color) {
     const float rho = std::sqrt(p.x * p.x + p.y * p.y);
     const float t = std::atan2(p.x, p.y);
     const float s = std::sin(t);
-    const Vec2 heart(16.0f * s * s * s, 13.0f * std::cos(t) - 5.0f * std::cos(2.0f * t) - 2.0f * std::cos(3.0f * t) -
-                                            std::cos(4.0f * t));
+    const Vec2 heart(16.0f * s * s * s,
+                     13.0f * std::cos(t) - 5.0f * std::cos(2.0f * t) - 2.0f * std::cos(3.0f * t) - std::cos(4.0f * t));
     const Vec2 xy = heart / 16.0f * rho + Vec2(0.0f, 0.2f);
     p = Vec3(xy.x, xy.y, p.z * 0.32f);
   }
@@ -138,7 +138,8 @@ void BuildCheek(SceneObject& face, const std::string& name, const SurfaceProject
     for (int i = 0; i <= SEGMENTS; ++i) {
       const float angle = 2.0f * engine::PI * static_cast<float>(i % SEGMENTS) / SEGMENTS;
       const float r = static_cast<float>(j) / RINGS;
-      const SurfaceDecal::Placed placed = decal.Place(Vec2(1.25f * r * std::cos(angle), 0.8f * r * std::sin(angle)), 0.002f);
+      const SurfaceDecal::Placed placed =
+          decal.Place(Vec2(1.25f * r * std::cos(angle), 0.8f * r * std::sin(angle)), 0.002f);
       mesh.positions.push_back(placed.point - hit.point);
       mesh.normals.push_back(placed.normal);
       mesh.uvs.emplace_back(static_cast<float>(i) / SEGMENTS, r);
@@ -186,7 +187,8 @@ void FaceBuilder::Build(SceneObject& face, const SurfaceProjector& projector, co
   const SurfaceDecal mouthDecal(projector, mouthHit, 0.5f * d.mouthWidth);
   MouthMesh::Meshes mouthMeshes = MouthMesh::Build(mouthDecal, mouthHit.point, {d.mouthColor, d.tongueColor, TEETH});
   SceneObject& mouth = Child(face, "Mouth", mouthHit.point);
-  parts.mouth = PatientMaterials::AddSkinnedMesh(mouth, std::move(mouthMeshes.mouth), PatientMaterials::Toon("Mouth", 0.2f));
+  parts.mouth =
+      PatientMaterials::AddSkinnedMesh(mouth, std::move(mouthMeshes.mouth), PatientMaterials::Toon("Mouth", 0.2f));
   parts.mouthInside = PatientMaterials::AddSkinnedMesh(Child(mouth, "Inside"), std::move(mouthMeshes.inside),
                                                        PatientMaterials::Toon("MouthInside", 0.4f));
 

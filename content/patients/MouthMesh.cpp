@@ -13,7 +13,7 @@ using engine::Vec3;
 
 namespace {
 
-constexpr int COLUMNS = 40, ROWS = 6;              // the opening
+constexpr int COLUMNS = 40, ROWS = 6;  // the opening
 constexpr int INSIDE_COLUMNS = 24, TONGUE_ROWS = 4, TEETH_ROWS = 2;
 constexpr float MOUTH_HEIGHT = 0.004f, INSIDE_HEIGHT = 0.007f;  // above the skin, world units
 
@@ -107,7 +107,8 @@ void AddGrid(Mesh& mesh, std::uint32_t first, int columns, int rows) {
     }
 }
 
-Mesh Shaped(const SurfaceDecal& decal, Vec3 origin, float height, const std::function<std::vector<Vec2>(const Outline&)>& points,
+Mesh Shaped(const SurfaceDecal& decal, Vec3 origin, float height,
+            const std::function<std::vector<Vec2>(const Outline&)>& points,
             const std::function<Color(std::size_t)>& colorOf, const std::function<void(Mesh&)>& triangles,
             const std::string& name) {
   const std::vector<Outline>& outlines = Outlines();
@@ -124,7 +125,8 @@ Mesh Shaped(const SurfaceDecal& decal, Vec3 origin, float height, const std::fun
   for (std::size_t s = 0; s < MouthMesh::SHAPE_NAMES.size(); ++s) {
     const std::vector<Vec2> target = points(outlines[s + 1]);
     std::vector<Vec3> deltas(mesh.VertexCount());
-    for (std::size_t v = 0; v < deltas.size(); ++v) deltas[v] = decal.Place(target[v], height).point - origin - mesh.positions[v];
+    for (std::size_t v = 0; v < deltas.size(); ++v)
+      deltas[v] = decal.Place(target[v], height).point - origin - mesh.positions[v];
     mesh.AddBlendShape(std::string(MouthMesh::SHAPE_NAMES[s]), deltas);
   }
   mesh.RecalculateBounds();

@@ -83,8 +83,8 @@ void BuildWounds(SceneObject& model, const PatientDescriptor& d, const CutBuilde
     out.end = Child(object, "End", cuts.End(wound.cut));
     auto material = PatientMaterials::Toon("Thread", 0.3f);
     material->SetFloat("_Opacity", 1.0f);
-    out.thread = PatientMaterials::AddSkinnedMesh(Child(object, "Thread"), cuts.Thread(wound.cut, wound.stitches, THREAD),
-                                                  material);
+    out.thread = PatientMaterials::AddSkinnedMesh(Child(object, "Thread"),
+                                                  cuts.Thread(wound.cut, wound.stitches, THREAD), material);
     out.path = cuts.ThreadPath(wound.cut, wound.stitches);
     out.axis = d.cuts[static_cast<std::size_t>(wound.cut)].axis;
     out.speedFactor = wound.speedFactor;

@@ -127,8 +127,8 @@ PatientDescriptor PatientDescriptor::FromJson(const JsonReader& r) {
     Wound wound;
     wound.cut = w.Int("cut");
     if (wound.cut < 0 || wound.cut >= static_cast<int>(d.cuts.size()))
-      w.Fail("cut", "no cut number " + std::to_string(wound.cut) + " (the patient has " +
-                        std::to_string(d.cuts.size()) + ")");
+      w.Fail("cut",
+             "no cut number " + std::to_string(wound.cut) + " (the patient has " + std::to_string(d.cuts.size()) + ")");
     wound.stitches = w.OptionalInt("stitches", 0);
     if (wound.stitches < 0) w.Fail("stitches", "must not be negative");
     wound.speedFactor = w.OptionalFloat("speedFactor", 1.0f);

@@ -20,7 +20,8 @@ class PatientMaterials {
   static engine::MeshRenderer& AddMesh(engine::SceneObject& object, engine::Mesh mesh,
                                        std::shared_ptr<engine::Material> material, bool castShadows = false);
   static engine::SkinnedMeshRenderer& AddSkinnedMesh(engine::SceneObject& object, engine::Mesh mesh,
-                                                     std::shared_ptr<engine::Material> material, bool castShadows = false);
+                                                     std::shared_ptr<engine::Material> material,
+                                                     bool castShadows = false);
 };
 
 }  // namespace content

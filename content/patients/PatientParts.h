@@ -44,11 +44,11 @@ struct PatientParts {
 
   engine::Ref<engine::SceneObject> face;
   engine::Ref<engine::Animator> faceAnimator;
-  engine::Ref<engine::SceneObject> leftEye, rightEye;        // the open eyes, hidden to close them
-  engine::Ref<engine::SceneObject> leftWhite, rightWhite;    // eye whites
-  engine::Ref<engine::SceneObject> leftPupil, rightPupil;    // pupils
-  engine::Ref<engine::SkinnedMeshRenderer> mouth;            // blend shapes 0..2: Sad, Happy, Surprised
-  engine::Ref<engine::SkinnedMeshRenderer> mouthInside;      // the same three, for tongue and teeth
+  engine::Ref<engine::SceneObject> leftEye, rightEye;      // the open eyes, hidden to close them
+  engine::Ref<engine::SceneObject> leftWhite, rightWhite;  // eye whites
+  engine::Ref<engine::SceneObject> leftPupil, rightPupil;  // pupils
+  engine::Ref<engine::SkinnedMeshRenderer> mouth;          // blend shapes 0..2: Sad, Happy, Surprised
+  engine::Ref<engine::SkinnedMeshRenderer> mouthInside;    // the same three, for tongue and teeth
 
   engine::Ref<engine::SceneObject> leftArm, rightArm;
   engine::Ref<engine::Animator> leftArmAnimator, rightArmAnimator;

@@ -19,12 +19,18 @@ struct NamedShape {
   EShapeKind kind;
 };
 constexpr NamedShape SHAPES[] = {
-    {"sphere", EShapeKind::Sphere},         {"squashedSphere", EShapeKind::SquashedSphere},
-    {"lumpySphere", EShapeKind::LumpySphere}, {"capsule", EShapeKind::Capsule},
-    {"curvedCapsule", EShapeKind::CurvedCapsule}, {"cylinder", EShapeKind::Cylinder},
-    {"cone", EShapeKind::Cone},             {"torus", EShapeKind::Torus},
-    {"roundedBox", EShapeKind::RoundedBox}, {"disc", EShapeKind::Disc},
-    {"tube", EShapeKind::Tube},             {"starPrism", EShapeKind::StarPrism},
+    {"sphere", EShapeKind::Sphere},
+    {"squashedSphere", EShapeKind::SquashedSphere},
+    {"lumpySphere", EShapeKind::LumpySphere},
+    {"capsule", EShapeKind::Capsule},
+    {"curvedCapsule", EShapeKind::CurvedCapsule},
+    {"cylinder", EShapeKind::Cylinder},
+    {"cone", EShapeKind::Cone},
+    {"torus", EShapeKind::Torus},
+    {"roundedBox", EShapeKind::RoundedBox},
+    {"disc", EShapeKind::Disc},
+    {"tube", EShapeKind::Tube},
+    {"starPrism", EShapeKind::StarPrism},
     {"teardrop", EShapeKind::Teardrop},
 };
 

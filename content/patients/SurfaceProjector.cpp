@@ -38,7 +38,8 @@ SurfaceProjector::SurfaceProjector(const engine::Mesh& mesh, int triangleCount)
 
   std::vector<Vec3> centroids(count);
   for (std::size_t t = 0; t < count; ++t)
-    centroids[t] = (positions_[indices_[t * 3]] + positions_[indices_[t * 3 + 1]] + positions_[indices_[t * 3 + 2]]) / 3.0f;
+    centroids[t] =
+        (positions_[indices_[t * 3]] + positions_[indices_[t * 3 + 1]] + positions_[indices_[t * 3 + 2]]) / 3.0f;
   order_.resize(count);
   std::iota(order_.begin(), order_.end(), 0);
   if (count > 0) BuildNode(0, static_cast<int>(count), centroids);

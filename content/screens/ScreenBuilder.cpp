@@ -148,8 +148,7 @@ class Builder {
     Place(n, object.AddComponent<RectTransform>());
     std::set<std::string> childNames;
     switch (info.kind) {
-      case EKind::Rect:
-        break;
+      case EKind::Rect: break;
       case EKind::Group: {
         CanvasGroup& group = object.AddComponent<CanvasGroup>();
         group.alpha = n.Float("alpha", 1.0f);
@@ -157,21 +156,11 @@ class Builder {
         group.blocksRaycasts = n.Bool("blocksRaycasts", true);
         break;
       }
-      case EKind::Canvas:
-        object.AddComponent<Canvas>().sortingOrder = n.Int("sortingOrder", 0);
-        break;
-      case EKind::Panel:
-        Panel(n, object);
-        break;
-      case EKind::Image:
-        ImageNode(n, object);
-        break;
-      case EKind::Text:
-        TextNode(n, object);
-        break;
-      case EKind::Button:
-        ButtonNode(n, object, childNames);
-        break;
+      case EKind::Canvas: object.AddComponent<Canvas>().sortingOrder = n.Int("sortingOrder", 0); break;
+      case EKind::Panel: Panel(n, object); break;
+      case EKind::Image: ImageNode(n, object); break;
+      case EKind::Text: TextNode(n, object); break;
+      case EKind::Button: ButtonNode(n, object, childNames); break;
     }
     Animate(n, object);
     for (const JsonReader& child : own.OptionalArray("children")) Node(child, object, childNames);
@@ -328,8 +317,7 @@ class Builder {
       if (hasLabel)
         rect.Place(Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f), Vec2(0.5f), Vec2(padding + iconSize * 0.5f, 0.0f),
                    Vec2(iconSize));
-      else
-        rect.Place(Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0.0f), Vec2(iconSize));
+      else rect.Place(Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0.0f), Vec2(iconSize));
       Image& icon = iconObject.AddComponent<Image>();
       icon.sprite = style_.ReadSprite(n.From("icon"), "icon");
       icon.preserveAspect = true;

@@ -407,10 +407,8 @@ Bounds BoundsOf(const SceneObject& root) {
   Bounds total;
   for (const Renderer* r : root.GetComponentsInChildren<Renderer>(true)) {
     const Bounds b = r->WorldBounds();
-    if (!any)
-      total = b;
-    else
-      total.Encapsulate(b);
+    if (!any) total = b;
+    else total.Encapsulate(b);
     any = true;
   }
   return total;
@@ -418,12 +416,9 @@ Bounds BoundsOf(const SceneObject& root) {
 
 const char* ModelName(ToolBuilder::EModel model) {
   switch (model) {
-    case ToolBuilder::EModel::Ingame:
-      return "Ingame";
-    case ToolBuilder::EModel::Popup:
-      return "Popup";
-    case ToolBuilder::EModel::Toolbox:
-      return "Toolbox";
+    case ToolBuilder::EModel::Ingame: return "Ingame";
+    case ToolBuilder::EModel::Popup: return "Popup";
+    case ToolBuilder::EModel::Toolbox: return "Toolbox";
   }
   return "";
 }

@@ -25,10 +25,8 @@ std::uint32_t AddVertex(Mesh& mesh, Vec3 position, Vec3 normal, Vec2 uv, Color c
 void AddFacing(Mesh& mesh, std::uint32_t a, std::uint32_t b, std::uint32_t c, Vec3 outward) {
   const Vec3 n = glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
   if (glm::dot(n, n) <= 0.0f) return;
-  if (glm::dot(n, outward) >= 0.0f)
-    mesh.indices.insert(mesh.indices.end(), {a, b, c});
-  else
-    mesh.indices.insert(mesh.indices.end(), {a, c, b});
+  if (glm::dot(n, outward) >= 0.0f) mesh.indices.insert(mesh.indices.end(), {a, b, c});
+  else mesh.indices.insert(mesh.indices.end(), {a, c, b});
 }
 
 }  // namespace

@@ -7,7 +7,15 @@ namespace engine {
 
 // What an animation track writes. Values travel as Vec4: vectors in xyz, colours in xyzw,
 // single numbers (and the active flag, 0 or 1) in x.
-enum class EAnimatedProperty { LocalPosition, LocalRotation, LocalScale, BlendShape, MaterialFloat, MaterialColor, Active };
+enum class EAnimatedProperty {
+  LocalPosition,
+  LocalRotation,
+  LocalScale,
+  BlendShape,
+  MaterialFloat,
+  MaterialColor,
+  Active
+};
 
 struct AnimatedPropertyInfo {
   EAnimatedProperty property;

@@ -32,7 +32,8 @@ void AnimationBindingRegistry::Remove(Id id) {
   std::erase_if(Entries(), [id](const Entry& e) { return e.id == id; });
 }
 
-AnimationSetter AnimationBindingRegistry::Resolve(SceneObject& target, EAnimatedProperty property, const std::string& name) {
+AnimationSetter AnimationBindingRegistry::Resolve(SceneObject& target, EAnimatedProperty property,
+                                                  const std::string& name) {
   for (const auto& component : target.Components()) {
     if (component->IsDestroyed()) continue;
     for (const Entry& entry : Entries()) {

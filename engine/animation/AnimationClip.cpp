@@ -37,7 +37,8 @@ Vec4 ReadValue(const JsonReader& key, const nlohmann::json& value, const Animate
     return Vec4(value.get<float>(), 0.0f, 0.0f, 0.0f);
   }
   const bool colour = info.property == EAnimatedProperty::MaterialColor;
-  const std::string expected = colour ? "expected [time, [r, g, b]] or [time, [r, g, b, a]]" : "expected [time, [x, y, z]]";
+  const std::string expected =
+      colour ? "expected [time, [r, g, b]] or [time, [r, g, b, a]]" : "expected [time, [x, y, z]]";
   const bool sized = value.is_array() && (value.size() == 3 || (colour && value.size() == 4));
   if (!sized || !std::all_of(value.begin(), value.end(), [](const nlohmann::json& n) { return n.is_number(); }))
     key.Fail(expected);

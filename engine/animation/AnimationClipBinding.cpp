@@ -15,15 +15,22 @@ AnimationSetter TransformSetter(SceneObject& target, EAnimatedProperty property)
   const Ref<SceneObject> object(&target);
   switch (property) {
     case EAnimatedProperty::LocalPosition:
-      return [object](const Vec4& v) { if (object) object->transform.SetLocalPosition(Vec3(v)); };
+      return [object](const Vec4& v) {
+        if (object) object->transform.SetLocalPosition(Vec3(v));
+      };
     case EAnimatedProperty::LocalRotation:
-      return [object](const Vec4& v) { if (object) object->transform.SetLocalEulerAngles(Vec3(v)); };
+      return [object](const Vec4& v) {
+        if (object) object->transform.SetLocalEulerAngles(Vec3(v));
+      };
     case EAnimatedProperty::LocalScale:
-      return [object](const Vec4& v) { if (object) object->transform.SetLocalScale(Vec3(v)); };
+      return [object](const Vec4& v) {
+        if (object) object->transform.SetLocalScale(Vec3(v));
+      };
     case EAnimatedProperty::Active:
-      return [object](const Vec4& v) { if (object) object->SetActive(v.x > 0.5f); };
-    default:
-      return {};
+      return [object](const Vec4& v) {
+        if (object) object->SetActive(v.x > 0.5f);
+      };
+    default: return {};
   }
 }
 
@@ -56,7 +63,8 @@ void AnimationClipBinding::Apply(float time) const {
 }
 
 int AnimationClipBinding::BoundTrackCount() const {
-  return static_cast<int>(std::count_if(setters_.begin(), setters_.end(), [](const AnimationSetter& s) { return bool(s); }));
+  return static_cast<int>(
+      std::count_if(setters_.begin(), setters_.end(), [](const AnimationSetter& s) { return bool(s); }));
 }
 
 }  // namespace engine

@@ -25,7 +25,8 @@ template <class T>
 void AdvanceAll(const std::vector<Ref<T>>& list, const Time& time) {
   const std::vector<Ref<T>> snapshot = list;
   for (const Ref<T>& item : snapshot)
-    if (item && item->IsActiveAndEnabled()) item->Advance(item->ignoreTimeScale ? time.unscaledDeltaTime : time.deltaTime);
+    if (item && item->IsActiveAndEnabled())
+      item->Advance(item->ignoreTimeScale ? time.unscaledDeltaTime : time.deltaTime);
 }
 
 }  // namespace

@@ -33,7 +33,9 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 void Animator::SetTrigger(const std::string& name) { Write(EAnimatorParameterKind::Trigger, name, 1.0f); }
 void Animator::ResetTrigger(const std::string& name) { Write(EAnimatorParameterKind::Trigger, name, 0.0f); }
 void Animator::SetFloat(const std::string& name, float value) { Write(EAnimatorParameterKind::Float, name, value); }
-void Animator::SetBool(const std::string& name, bool value) { Write(EAnimatorParameterKind::Bool, name, value ? 1.0f : 0.0f); }
+void Animator::SetBool(const std::string& name, bool value) {
+  Write(EAnimatorParameterKind::Bool, name, value ? 1.0f : 0.0f);
+}
 void Animator::SetInteger(const std::string& name, int value) {
   Write(EAnimatorParameterKind::Int, name, static_cast<float>(value));
 }

@@ -78,8 +78,8 @@ class Animator : public Component {
   std::vector<AnimatorParameterWrite> parameterLog_;
   std::map<const AnimationClip*, AnimationClipBinding> bindings_;
   int state_ = -1;
-  float stateTime_ = 0.0f;     // seconds played, speed applied
-  bool holdTime_ = false;      // entered from outside: the next evaluation writes the entry time
+  float stateTime_ = 0.0f;  // seconds played, speed applied
+  bool holdTime_ = false;   // entered from outside: the next evaluation writes the entry time
   bool started_ = false;
 };
 

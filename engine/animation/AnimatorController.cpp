@@ -79,7 +79,8 @@ AnimatorCondition ReadCondition(const JsonReader& r, const AnimatorController& c
     if (modeName == m.name) mode = &m;
   if (!mode) r.Fail("mode", "unknown mode '" + modeName + "' (expected trigger, equals, notEquals, greater or less)");
   if (!ModeFits(kind, mode->mode))
-    r.Fail("mode", "'" + modeName + "' does not apply to the " + KindName(kind) + " parameter '" + condition.parameter + "'");
+    r.Fail("mode",
+           "'" + modeName + "' does not apply to the " + KindName(kind) + " parameter '" + condition.parameter + "'");
   condition.mode = mode->mode;
 
   switch (kind) {
@@ -119,8 +120,7 @@ AnimatorTransition& AnimatorController::AddTransition(const std::string& from, c
   AnimatorTransition transition;
   transition.from = from.empty() ? AnimatorTransition::ANY_STATE : FindState(from);
   transition.to = FindState(to);
-  if (!from.empty() && transition.from < 0)
-    throw std::invalid_argument("No animator state named '" + from + "'");
+  if (!from.empty() && transition.from < 0) throw std::invalid_argument("No animator state named '" + from + "'");
   if (transition.to < 0) throw std::invalid_argument("No animator state named '" + to + "'");
   transitions_.push_back(std::move(transition));
   return transitions_.back();
@@ -181,7 +181,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const JsonReade
     transition.from = t.OptionalString("from", "") == ANY_STATE_NAME ? AnimatorTransition::ANY_STATE
                                                                      : RequireState(t, "from", *controller);
     transition.to = RequireState(t, "to", *controller);
-    for (const JsonReader& c : t.OptionalArray("conditions")) transition.conditions.push_back(ReadCondition(c, *controller));
+    for (const JsonReader& c : t.OptionalArray("conditions"))
+      transition.conditions.push_back(ReadCondition(c, *controller));
     transition.hasExitTime = t.Has("exitTime");
     transition.exitTime = t.OptionalFloat("exitTime", 1.0f);
     transition.canTransitionToSelf = t.OptionalBool("canTransitionToSelf", false);

@@ -14,7 +14,8 @@ namespace {
 std::string Printable(const std::string& address) {
   constexpr size_t LIMIT = 200;
   std::string out = address.substr(0, LIMIT);
-  std::replace_if(out.begin(), out.end(), [](unsigned char c) { return c < ' ' || c == 0x7f; }, '?');
+  std::replace_if(
+      out.begin(), out.end(), [](unsigned char c) { return c < ' ' || c == 0x7f; }, '?');
   return address.size() > LIMIT ? out + "..." : out;
 }
 }  // namespace

@@ -32,8 +32,8 @@ class Application : public Subsystem {
   // list set, the one in the assets' config/game.json ("webAddresses": {name: address}) is used.
   void LoadWebAddresses(const JsonReader& addresses);  // a non-https entry stops with its field named
   void AllowWebAddress(const std::string& name, const std::string& address);  // refused unless https
-  std::string WebAddress(const std::string& name);  // empty for an unknown name
-  bool OpenWebAddress(const std::string& address);  // false when refused
+  std::string WebAddress(const std::string& name);                            // empty for an unknown name
+  bool OpenWebAddress(const std::string& address);                            // false when refused
   void SetWebOpener(WebOpener opener) { webOpener_ = std::move(opener); }
   const std::vector<std::string>& OpenedWebAddresses() const { return opened_; }
   static bool IsHttpsAddress(const std::string& address);

@@ -171,8 +171,8 @@ void AudioMixer::StopAll() {
 
 int AudioMixer::PlayingCount() const {
   const std::lock_guard lock(mutex);
-  return static_cast<int>(std::count_if(slots.begin(), slots.end(),
-                                        [](const Slot& slot) { return slot.used && slot.voice.playing; }));
+  return static_cast<int>(
+      std::count_if(slots.begin(), slots.end(), [](const Slot& slot) { return slot.used && slot.voice.playing; }));
 }
 
 void AudioMixer::SetMasterVolume(float volume) {
@@ -220,8 +220,6 @@ void AudioMixer::Advance(double seconds) {
   }
 }
 
-void AudioMixer::Record(const AudioClipPtr& clip) {
-  played.push_back({clip->name, ++playSequence});
-}
+void AudioMixer::Record(const AudioClipPtr& clip) { played.push_back({clip->name, ++playSequence}); }
 
 }  // namespace engine

@@ -30,9 +30,9 @@ class AudioMixer {
   void SetVolume(AudioVoiceHandle voice, float volume);
   void SetPitch(AudioVoiceHandle voice, float pitch);
   void SetTime(AudioVoiceHandle voice, double seconds);  // clamped to the clip
-  void Play(AudioVoiceHandle voice);                      // from the voice's current time
+  void Play(AudioVoiceHandle voice);                     // from the voice's current time
   void Pause(AudioVoiceHandle voice);
-  void Stop(AudioVoiceHandle voice);                      // stops and rewinds
+  void Stop(AudioVoiceHandle voice);  // stops and rewinds
   bool IsPlaying(AudioVoiceHandle voice) const;
   double Time(AudioVoiceHandle voice) const;
   AudioVoice State(AudioVoiceHandle voice) const;  // a copy; default state for a stale handle

@@ -26,7 +26,7 @@ constexpr double MAX_DURATION = 20.0;
 constexpr double MAX_FREQUENCY = 20000.0;
 constexpr double EPSILON = 1e-9;
 constexpr size_t MAX_LAYERS = 16;
-constexpr double DEFAULT_ATTACK = 0.003;   // just enough to keep the first sample from clicking
+constexpr double DEFAULT_ATTACK = 0.003;  // just enough to keep the first sample from clicking
 constexpr double DEFAULT_RELEASE = 0.01;
 constexpr double EXPONENTIAL_STEEPNESS = 5.0;
 
@@ -34,8 +34,7 @@ enum class EWave { Sine, Square, Triangle, Saw, WhiteNoise, PinkNoise };
 enum class ECurve { Linear, Exponential, EaseIn, EaseOut };
 enum class EEnvelopeCurve { Linear, Exponential };
 
-constexpr std::array<std::string_view, 6> WAVE_NAMES = {"sine", "square", "triangle", "saw", "whiteNoise",
-                                                        "pinkNoise"};
+constexpr std::array<std::string_view, 6> WAVE_NAMES = {"sine", "square", "triangle", "saw", "whiteNoise", "pinkNoise"};
 constexpr std::array<std::string_view, 4> CURVE_NAMES = {"linear", "exponential", "easeIn", "easeOut"};
 constexpr std::array<std::string_view, 2> ENVELOPE_CURVE_NAMES = {"linear", "exponential"};
 
@@ -262,8 +261,8 @@ Layer ReadLayer(const json& value, const std::string& path, const Description& s
   layer.wave = ReadChoice(value, path, "wave", EWave::Sine, WAVE_NAMES);
   layer.start = ReadNumber(value, path, "start", 0.0, 0.0, sound.duration);
   if (layer.start >= sound.duration) Fail(Join(path, "start"), "the layer starts after the sound ends");
-  layer.duration = ReadNumber(value, path, "duration", sound.duration + sound.loopCrossfade - layer.start, 0.001,
-                              MAX_DURATION);
+  layer.duration =
+      ReadNumber(value, path, "duration", sound.duration + sound.loopCrossfade - layer.start, 0.001, MAX_DURATION);
   if (value.contains("duration") && layer.start + layer.duration > sound.duration + EPSILON) {
     Fail(Join(path, "duration"), "the layer ends at " + Format(layer.start + layer.duration) +
                                      " s, after the sound ends at " + Format(sound.duration) + " s");
@@ -276,8 +275,8 @@ Layer ReadLayer(const json& value, const std::string& path, const Description& s
     layer.hasFrequency = true;
     layer.frequency = ReadSweep(*frequency, Join(path, "frequency"), 1.0, MAX_FREQUENCY, layer.duration);
   } else if (!noise) {
-    Fail(Join(path, "frequency"), "required for a " + std::string(WAVE_NAMES[static_cast<size_t>(layer.wave)]) +
-                                      " layer");
+    Fail(Join(path, "frequency"),
+         "required for a " + std::string(WAVE_NAMES[static_cast<size_t>(layer.wave)]) + " layer");
   }
   layer.duty = ReadNumber(value, path, "duty", 0.5, 0.05, 0.95);
   layer.envelope = ReadEnvelope(value, path, layer.duration);
@@ -419,8 +418,7 @@ double OnePoleCoefficient(double cutoff, int sampleRate) { return 1.0 - std::exp
 void RenderLayer(const Layer& layer, std::uint64_t seed, int sampleRate, std::vector<float>& mix) {
   const size_t offset = static_cast<size_t>(std::llround(layer.start * sampleRate));
   if (offset >= mix.size()) return;
-  const size_t frames =
-      std::min(static_cast<size_t>(std::llround(layer.duration * sampleRate)), mix.size() - offset);
+  const size_t frames = std::min(static_cast<size_t>(std::llround(layer.duration * sampleRate)), mix.size() - offset);
   if (frames == 0) return;
 
   NoiseSource noise(seed);
@@ -440,12 +438,12 @@ void RenderLayer(const Layer& layer, std::uint64_t seed, int sampleRate, std::ve
     double frequency = layer.hasFrequency ? layer.frequency.At(t) : 0.0;
     if (!layer.arpeggioSteps.empty()) {
       size_t step = static_cast<size_t>(t / layer.arpeggioStepTime);
-      step = layer.arpeggioRepeat ? step % layer.arpeggioSteps.size()
-                                  : std::min(step, layer.arpeggioSteps.size() - 1);
+      step = layer.arpeggioRepeat ? step % layer.arpeggioSteps.size() : std::min(step, layer.arpeggioSteps.size() - 1);
       frequency *= std::exp2(layer.arpeggioSteps[step] / 12.0);
     }
     if (layer.vibratoDepth > 0.0 && t >= layer.vibratoDelay) {
-      frequency *= std::exp2(layer.vibratoDepth * std::sin(TWO_PI * layer.vibratoRate * (t - layer.vibratoDelay)) / 12.0);
+      frequency *=
+          std::exp2(layer.vibratoDepth * std::sin(TWO_PI * layer.vibratoRate * (t - layer.vibratoDelay)) / 12.0);
     }
     const double phaseStep = std::min(frequency / sampleRate, 0.5);
 
@@ -463,14 +461,12 @@ void RenderLayer(const Layer& layer, std::uint64_t seed, int sampleRate, std::ve
     }
 
     if (layer.hasLowPass) {
-      const double a =
-          layer.lowPass.Constant() ? lowPassFixed : OnePoleCoefficient(layer.lowPass.At(t), sampleRate);
+      const double a = layer.lowPass.Constant() ? lowPassFixed : OnePoleCoefficient(layer.lowPass.At(t), sampleRate);
       lowPassState += a * (value - lowPassState);
       value = lowPassState;
     }
     if (layer.hasHighPass) {
-      const double a =
-          layer.highPass.Constant() ? highPassFixed : OnePoleCoefficient(layer.highPass.At(t), sampleRate);
+      const double a = layer.highPass.Constant() ? highPassFixed : OnePoleCoefficient(layer.highPass.At(t), sampleRate);
       highPassState += a * (value - highPassState);
       value -= highPassState;
     }

@@ -48,9 +48,8 @@ class Event {
 
   // Any callable (lambdas with or without captures); the token removes it again.
   template <class F>
-    requires(std::is_invocable_v<F&, Args...> && !std::is_pointer_v<std::decay_t<F>> &&
-             !std::is_same_v<std::decay_t<F>, std::function<void(Args...)>>)
-  EventToken Add(F&& fn) {
+  requires(std::is_invocable_v<F&, Args...> && !std::is_pointer_v<std::decay_t<F>> &&
+           !std::is_same_v<std::decay_t<F>, std::function<void(Args...)>>) EventToken Add(F&& fn) {
     return Add(std::function<void(Args...)>(std::forward<F>(fn)));
   }
 

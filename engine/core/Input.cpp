@@ -33,7 +33,8 @@ bool Input::IsEdge(const Event& e) const {
 void Input::BeginFrame() {
   pointerDown_ = pointerUp_ = false;
   std::fill(std::begin(keysDown_), std::end(keysDown_), false);
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == ETouchPhase::Ended || t.phase == ETouchPhase::Canceled; });
+  std::erase_if(touches_,
+                [](const Touch& t) { return t.phase == ETouchPhase::Ended || t.phase == ETouchPhase::Canceled; });
   for (Touch& t : touches_) {
     t.phase = ETouchPhase::Stationary;
     t.deltaPosition = Vec2(0.0f);

@@ -22,8 +22,6 @@ float Random::Range(float minInclusive, float maxInclusive) {
   return minInclusive + (maxInclusive - minInclusive) * Value();
 }
 
-float Random::Value() {
-  return static_cast<float>(Generator()() >> 40) / static_cast<float>((1u << 24) - 1);
-}
+float Random::Value() { return static_cast<float>(Generator()() >> 40) / static_cast<float>((1u << 24) - 1); }
 
 }  // namespace engine

@@ -34,8 +34,12 @@ Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitSecond
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitRealSeconds w) {
   return Suspend(EWait::RealSeconds, (scheduler ? scheduler->GetTime().realtimeSinceStartup : 0.0) + w.seconds);
 }
-Routine::promise_type::Awaiter Routine::promise_type::await_transform(NextFrame) { return Suspend(EWait::NextFrame, 0.0); }
-Routine::promise_type::Awaiter Routine::promise_type::await_transform(EndOfFrame) { return Suspend(EWait::EndOfFrame, 0.0); }
+Routine::promise_type::Awaiter Routine::promise_type::await_transform(NextFrame) {
+  return Suspend(EWait::NextFrame, 0.0);
+}
+Routine::promise_type::Awaiter Routine::promise_type::await_transform(EndOfFrame) {
+  return Suspend(EWait::EndOfFrame, 0.0);
+}
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitUntil w) {
   condition = std::move(w.condition);
   return Suspend(EWait::Until, 0.0);
@@ -63,7 +67,8 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const Component* owner) {
 }
 
 RoutineScheduler::Entry* RoutineScheduler::Find(std::uint64_t id) {
-  auto it = std::lower_bound(entries_.begin(), entries_.end(), id, [](const Entry& e, std::uint64_t v) { return e.id < v; });
+  auto it =
+      std::lower_bound(entries_.begin(), entries_.end(), id, [](const Entry& e, std::uint64_t v) { return e.id < v; });
   return it != entries_.end() && it->id == id ? &*it : nullptr;
 }
 const RoutineScheduler::Entry* RoutineScheduler::Find(std::uint64_t id) const {
@@ -135,7 +140,8 @@ void RoutineScheduler::Compact() {
 }
 
 size_t RoutineScheduler::Count() const {
-  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.stopped; }));
+  return static_cast<size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.stopped; }));
 }
 
 }  // namespace engine

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-SceneObject::SceneObject(World& world, std::string objectName) : name(std::move(objectName)), transform(*this), world_(world) {}
+SceneObject::SceneObject(World& world, std::string objectName)
+    : name(std::move(objectName)), transform(*this), world_(world) {}
 
 SceneObject::~SceneObject() = default;
 

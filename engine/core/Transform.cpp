@@ -30,7 +30,8 @@ void Transform::SetLocalScale(Vec3 s) {
 
 const Mat4& Transform::LocalToWorldMatrix() const {
   if (dirty_) {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1.0f), localScale_);
+    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1.0f), localScale_);
     const Transform* parent = Parent();
     world_ = parent ? parent->LocalToWorldMatrix() * local : local;
     dirty_ = false;
@@ -70,7 +71,9 @@ void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
 Vec3 Transform::TransformPoint(Vec3 p) const { return Vec3(LocalToWorldMatrix() * Vec4(p, 1.0f)); }
 Vec3 Transform::InverseTransformPoint(Vec3 p) const { return Vec3(glm::inverse(LocalToWorldMatrix()) * Vec4(p, 1.0f)); }
 Vec3 Transform::TransformVector(Vec3 v) const { return Vec3(LocalToWorldMatrix() * Vec4(v, 0.0f)); }
-Vec3 Transform::InverseTransformVector(Vec3 v) const { return Vec3(glm::inverse(LocalToWorldMatrix()) * Vec4(v, 0.0f)); }
+Vec3 Transform::InverseTransformVector(Vec3 v) const {
+  return Vec3(glm::inverse(LocalToWorldMatrix()) * Vec4(v, 0.0f));
+}
 
 void Transform::Translate(Vec3 delta, ESpace space) {
   SetPosition(Position() + (space == ESpace::Self ? TransformDirection(delta) : delta));

@@ -152,7 +152,8 @@ void World::DoReload() {
   reloadRequested_ = false;
   std::vector<SceneObject*> doomed;
   for (const auto& root : roots_) {
-    const bool survives = std::any_of(survivors_.begin(), survivors_.end(), [&](const Ref<SceneObject>& s) { return s.Get() == root.get(); });
+    const bool survives = std::any_of(survivors_.begin(), survivors_.end(),
+                                      [&](const Ref<SceneObject>& s) { return s.Get() == root.get(); });
     if (!survives) doomed.push_back(root.get());
   }
   for (SceneObject* o : doomed) DestroyImmediate(*o);
@@ -161,8 +162,10 @@ void World::DoReload() {
   if (sceneBuilder) sceneBuilder(*this);
 }
 
-void World::ScheduleCall(Component& owner, const std::string& name, float delay, float interval, std::function<void()> call) {
-  delayedCalls_.push_back({Ref<Component>(&owner), &owner, name, time.time + std::max(delay, 0.0f), interval, time.frameCount, std::move(call)});
+void World::ScheduleCall(Component& owner, const std::string& name, float delay, float interval,
+                         std::function<void()> call) {
+  delayedCalls_.push_back({Ref<Component>(&owner), &owner, name, time.time + std::max(delay, 0.0f), interval,
+                           time.frameCount, std::move(call)});
 }
 
 void World::CancelCall(const Component& owner, const std::string* name) {

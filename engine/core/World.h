@@ -30,7 +30,8 @@ class Subsystem {
 using PrefabBuilder = std::function<SceneObject&(World&)>;
 
 // One scene and its frame loop:
-// input -> fixed steps -> before-update (the UI's event system) -> Start -> Update -> routines and delayed calls -> tweens (subsystems)
+// input -> fixed steps -> before-update (the UI's event system) -> Start -> Update -> routines and delayed calls ->
+// tweens (subsystems)
 // -> LateUpdate -> camera brains (subsystems) -> render -> end-of-frame routines -> destruction.
 class World {
  public:

@@ -85,7 +85,8 @@ float Curve::Evaluate(float t) const {
   if (t >= keys.back().time) return keys.back().value;
 
   // a.time <= t < b.time, so the segment has a length.
-  const auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float time, const Keyframe& k) { return time < k.time; });
+  const auto next =
+      std::upper_bound(keys.begin(), keys.end(), t, [](float time, const Keyframe& k) { return time < k.time; });
   const Keyframe& a = *(next - 1);
   const Keyframe& b = *next;
   if (!std::isfinite(a.outTangent) || !std::isfinite(b.inTangent)) return a.value;
@@ -106,14 +107,17 @@ Curve Curve::Linear(float t0, float v0, float t1, float v1) {
   return Curve({{t0, v0, slope, slope}, {t1, v1, slope, slope}});
 }
 
-Curve Curve::EaseInOut(float t0, float v0, float t1, float v1) { return Curve({{t0, v0, 0.0f, 0.0f}, {t1, v1, 0.0f, 0.0f}}); }
+Curve Curve::EaseInOut(float t0, float v0, float t1, float v1) {
+  return Curve({{t0, v0, 0.0f, 0.0f}, {t1, v1, 0.0f, 0.0f}});
+}
 
 Curve Curve::FromJson(const nlohmann::json& json) {
   if (!json.is_array() || json.empty()) throw std::invalid_argument("expected an array of keys");
   std::vector<AuthoredKey> authored;
   authored.reserve(json.size());
   for (size_t i = 0; i < json.size(); ++i) authored.push_back(ReadKey(json[i], i));
-  std::stable_sort(authored.begin(), authored.end(), [](const AuthoredKey& a, const AuthoredKey& b) { return a.key.time < b.key.time; });
+  std::stable_sort(authored.begin(), authored.end(),
+                   [](const AuthoredKey& a, const AuthoredKey& b) { return a.key.time < b.key.time; });
 
   std::vector<Keyframe> keys;
   keys.reserve(authored.size());

@@ -5,9 +5,7 @@
 
 namespace engine {
 
-Plane::Plane(Vec3 inNormal, Vec3 inPoint) : normal(glm::normalize(inNormal)) {
-  distance = -glm::dot(normal, inPoint);
-}
+Plane::Plane(Vec3 inNormal, Vec3 inPoint) : normal(glm::normalize(inNormal)) { distance = -glm::dot(normal, inPoint); }
 
 bool Plane::Raycast(const Ray& ray, float& enter) const {
   const float vdot = glm::dot(ray.direction, normal);

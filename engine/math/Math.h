@@ -2,8 +2,8 @@
 // Math conventions: left-handed, y up, +z forward, +x right; Euler angles in degrees applied
 // about z, then x, then y (q = qy * qx * qz).
 #include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 namespace engine {

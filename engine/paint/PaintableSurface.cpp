@@ -109,7 +109,8 @@ void PaintableSurface::WriteTexel(std::uint32_t pixel, const std::uint8_t next[4
   changed_ = true;
 }
 
-int PaintableSurface::Stamp(Vec3 worldCenter, float radius, Color color, float opacity, EPaintMode mode, Vec4 channelMask) {
+int PaintableSurface::Stamp(Vec3 worldCenter, float radius, Color color, float opacity, EPaintMode mode,
+                            Vec4 channelMask) {
   if (texels_.empty() || radius <= 0.0f || opacity <= 0.0f) return 0;
   const Mat4& toWorld = transform.LocalToWorldMatrix();
   const Mat4 toLocal = glm::inverse(toWorld);
@@ -129,7 +130,8 @@ int PaintableSurface::Stamp(Vec3 worldCenter, float radius, Color color, float o
     for (int y = lo[1]; y <= hi[1]; ++y)
       for (int x = lo[0]; x <= hi[0]; ++x) {
         const int cell = (z * grid_ + y) * grid_ + x;
-        for (std::uint32_t i = cellStart_[static_cast<size_t>(cell)]; i < cellStart_[static_cast<size_t>(cell) + 1]; ++i) {
+        for (std::uint32_t i = cellStart_[static_cast<size_t>(cell)]; i < cellStart_[static_cast<size_t>(cell) + 1];
+             ++i) {
           const Texel& t = texels_[i];
           const Vec3 d = linear * (t.position - localCenter);
           if (glm::dot(d, d) > r2) continue;

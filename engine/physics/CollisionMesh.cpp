@@ -14,14 +14,15 @@ CollisionMesh::CollisionMesh(std::span<const Vec3> positions, std::span<const st
   const std::size_t triangles = indices.size() / 3;
   indices_.reserve(triangles * 3);
   for (std::size_t i = 0; i < triangles * 3; i += 3) {
-    const bool valid = indices[i] < positions_.size() && indices[i + 1] < positions_.size() && indices[i + 2] < positions_.size();
+    const bool valid =
+        indices[i] < positions_.size() && indices[i + 1] < positions_.size() && indices[i + 2] < positions_.size();
     for (std::size_t k = 0; k < 3; ++k) indices_.push_back(valid ? static_cast<int>(indices[i + k]) : 0);
   }
   if (indices_.empty() || positions_.empty()) return;
   static_assert(sizeof(Vec3) == 3 * sizeof(btScalar), "Bullet reads the positions in place");
-  arrays_ = std::make_unique<btTriangleIndexVertexArray>(static_cast<int>(TriangleCount()), indices_.data(),
-                                                         static_cast<int>(3 * sizeof(int)), static_cast<int>(positions_.size()),
-                                                         const_cast<btScalar*>(&positions_[0].x), static_cast<int>(sizeof(Vec3)));
+  arrays_ = std::make_unique<btTriangleIndexVertexArray>(
+      static_cast<int>(TriangleCount()), indices_.data(), static_cast<int>(3 * sizeof(int)),
+      static_cast<int>(positions_.size()), const_cast<btScalar*>(&positions_[0].x), static_cast<int>(sizeof(Vec3)));
   shape_ = std::make_unique<btBvhTriangleMeshShape>(arrays_.get(), true);
 }
 

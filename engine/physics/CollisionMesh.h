@@ -16,7 +16,8 @@ namespace engine {
 // makes its triangle empty, so triangle numbers still match the source.
 class CollisionMesh {
  public:
-  static std::shared_ptr<const CollisionMesh> Create(std::span<const Vec3> positions, std::span<const std::uint32_t> indices);
+  static std::shared_ptr<const CollisionMesh> Create(std::span<const Vec3> positions,
+                                                     std::span<const std::uint32_t> indices);
   CollisionMesh(std::span<const Vec3> positions, std::span<const std::uint32_t> indices);
   ~CollisionMesh();
   CollisionMesh(const CollisionMesh&) = delete;

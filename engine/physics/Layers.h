@@ -15,7 +15,7 @@ class Layers {
   static constexpr int UI = 5;
   static constexpr int FIRST_USER_LAYER = 8;  // 0-7 are the engine's
 
-  static int NameToLayer(std::string_view name);  // -1 when no layer has the name
+  static int NameToLayer(std::string_view name);     // -1 when no layer has the name
   static const std::string& LayerToName(int layer);  // empty when unnamed or out of range
   static void SetName(int layer, std::string name);  // an empty name frees the layer
   // The layer of that name, naming the first free layer from FIRST_USER_LAYER on when there is

@@ -13,7 +13,11 @@ namespace {
 class TriangleCaster : public btTriangleCallback {
  public:
   TriangleCaster(const CastQuery& query, Vec3 position, Quat rotation, Vec3 scale)
-      : query_(query), position_(position), rotation_(rotation), scale_(scale), mirrored_(scale.x * scale.y * scale.z < 0.0f) {}
+      : query_(query),
+        position_(position),
+        rotation_(rotation),
+        scale_(scale),
+        mirrored_(scale.x * scale.y * scale.z < 0.0f) {}
 
   void processTriangle(btVector3* triangle, int /*partId*/, int triangleIndex) override {
     Vec3 corners[3];
@@ -22,7 +26,8 @@ class TriangleCaster : public btTriangleCallback {
     CastQuery query = query_;
     if (found) query.maxDistance = best.distance;
     CastHit hit;
-    if (CastTriangle(query, corners[0], corners[1], corners[2], hit, touching) && (!found || hit.distance < best.distance)) {
+    if (CastTriangle(query, corners[0], corners[1], corners[2], hit, touching) &&
+        (!found || hit.distance < best.distance)) {
       best = hit;
       best.triangleIndex = triangleIndex;
       found = true;

@@ -52,8 +52,8 @@ struct BroadphaseBox : btBroadphaseAabbCallback {
 };
 
 struct TouchTest : btCollisionWorld::ContactResultCallback {
-  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*, int,
-                           int) override {
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
     if (point.getDistance() <= 0.0f) touching = true;
     return 0.0f;
   }
@@ -94,7 +94,8 @@ std::vector<Ref<Component>> Receivers(const Collider& collider) {
       if (!c->IsDestroyed()) out.emplace_back(c.get());
   };
   addObject(collider.gameObject);
-  if (const Rigidbody* body = collider.AttachedRigidbody(); body && &body->gameObject != &collider.gameObject) addObject(body->gameObject);
+  if (const Rigidbody* body = collider.AttachedRigidbody(); body && &body->gameObject != &collider.gameObject)
+    addObject(body->gameObject);
   return out;
 }
 
@@ -176,8 +177,8 @@ void PhysicsWorld::CastThroughBroadphase(const CastQuery& query, Visit&& visit) 
   const float reach = std::min(query.maxDistance, CAST_REACH);
   const Vec3 grow(query.radius);
   BroadphaseRay<Visit> ray(query.direction, reach, visit);
-  bullet_->broadphase.rayTest(ToBullet(query.origin), ToBullet(query.origin + query.direction * reach), ray, ToBullet(-grow),
-                              ToBullet(grow));
+  bullet_->broadphase.rayTest(ToBullet(query.origin), ToBullet(query.origin + query.direction * reach), ray,
+                              ToBullet(-grow), ToBullet(grow));
 }
 
 bool PhysicsWorld::CastNearest(CastQuery query, int mask, RaycastHit& hit) {
@@ -228,7 +229,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
     if (Accepts(c, mask) && c.Cast(query, h)) found.emplace_back(&c, h);
   });
   std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) {
-    return x.second.distance != y.second.distance ? x.second.distance < y.second.distance : x.first->Id() < y.first->Id();
+    return x.second.distance != y.second.distance ? x.second.distance < y.second.distance
+                                                  : x.first->Id() < y.first->Id();
   });
   std::vector<RaycastHit> hits;
   hits.reserve(found.size());
@@ -251,7 +253,8 @@ std::map<PhysicsWorld::PairKey, PhysicsWorld::TriggerPair> PhysicsWorld::FindTou
     candidates.found.clear();
     bullet_->broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, candidates);
     for (Collider* other : candidates.found) {
-      if (other == trigger || (other->isTrigger && other->Id() < trigger->Id())) continue;  // a trigger pair is seen from both ends
+      if (other == trigger || (other->isTrigger && other->Id() < trigger->Id()))
+        continue;  // a trigger pair is seen from both ends
       if (!bodied(*trigger) && !bodied(*other)) continue;
       TouchTest test;
       bullet_->world.contactPairTest(&trigger->Object(), &other->Object(), test);

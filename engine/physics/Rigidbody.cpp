@@ -22,7 +22,8 @@ void Rigidbody::Integrate(float dt, Vec3 gravity) {
   if (useGravity) velocity += gravity * dt;
   if (velocity != Vec3(0.0f)) transform.SetPosition(transform.Position() + velocity * dt);
   const float spin = glm::length(angularVelocity);
-  if (spin > 0.0f) transform.SetRotation(glm::normalize(glm::angleAxis(spin * dt, angularVelocity / spin) * transform.Rotation()));
+  if (spin > 0.0f)
+    transform.SetRotation(glm::normalize(glm::angleAxis(spin * dt, angularVelocity / spin) * transform.Rotation()));
 }
 
 }  // namespace engine

@@ -233,14 +233,16 @@ bool CastTriangle(const CastQuery& q, Vec3 a, Vec3 b, Vec3 c, CastHit& hit, bool
   bool found = false;
   if (approach > 0.0f && height > r) {
     const float t = (height - r) / approach;
-    if (t <= best && InsideTriangle(q.origin + q.direction * t - face * r, a, b, c, n, twiceArea)) Keep(t, face, best, normal, found);
+    if (t <= best && InsideTriangle(q.origin + q.direction * t - face * r, a, b, c, n, twiceArea))
+      Keep(t, face, best, normal, found);
   }
   // Until it reaches the face the sphere stays farther than r from the plane, so no edge comes first.
   const Vec3 corners[3] = {a, b, c};
   for (int i = 0; i < 3 && !found; ++i) {
     float t;
     Vec3 en;
-    if (RayCapsule(q.origin, q.direction, best, corners[i], corners[(i + 1) % 3], r, t, en)) Keep(t, en, best, normal, found);
+    if (RayCapsule(q.origin, q.direction, best, corners[i], corners[(i + 1) % 3], r, t, en))
+      Keep(t, en, best, normal, found);
   }
   if (!found) return false;
   hit = {best, q.origin + q.direction * best - normal * r, normal, -1};

@@ -23,7 +23,9 @@ Collider::Placement SphereCollider::Place(Vec3 position, Quat rotation, Vec3 los
   return {worldCenter_, rotation};
 }
 
-std::unique_ptr<btCollisionShape> SphereCollider::CreateShape() { return std::make_unique<btSphereShape>(worldRadius_); }
+std::unique_ptr<btCollisionShape> SphereCollider::CreateShape() {
+  return std::make_unique<btSphereShape>(worldRadius_);
+}
 
 bool SphereCollider::Cast(const CastQuery& query, CastHit& hit) const {
   return CastSphereShape(query, worldCenter_, worldRadius_, hit);

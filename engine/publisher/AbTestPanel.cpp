@@ -27,7 +27,8 @@ AbTestPanel& AbTestPanel::Build(World& world, OfflineAnalytics& analytics) {
   SceneObject& root = canvas.gameObject;
   PublisherWidgets::Panel(root, "Backdrop", BACKDROP).GetRectTransform()->Stretch();
   Text& title = PublisherWidgets::Label(root, "Title", "A/B tests", 80.0f);
-  title.GetRectTransform()->Place(Vec2(0.0f, 1.0f), Vec2(1.0f), Vec2(0.5f, 1.0f), Vec2(0.0f, -60.0f), Vec2(-80.0f, 140.0f));
+  title.GetRectTransform()->Place(Vec2(0.0f, 1.0f), Vec2(1.0f), Vec2(0.5f, 1.0f), Vec2(0.0f, -60.0f),
+                                  Vec2(-80.0f, 140.0f));
 
   AbTestPanel& panel = root.AddComponent<AbTestPanel>(analytics);
   panel.BuildRows();
@@ -46,8 +47,8 @@ void AbTestPanel::BuildRows() {
   for (size_t i = 0; i < tests.size(); ++i) {
     const AbTest& test = tests[i];
     RectTransform& rowRect = PublisherWidgets::Element(gameObject, "Row " + test.name);
-    rowRect.Place(Vec2(0.0f, 1.0f), Vec2(1.0f), Vec2(0.5f, 1.0f), Vec2(0.0f, FIRST_ROW_Y - ROW_STEP * static_cast<float>(i)),
-                  Vec2(-80.0f, ROW_HEIGHT));
+    rowRect.Place(Vec2(0.0f, 1.0f), Vec2(1.0f), Vec2(0.5f, 1.0f),
+                  Vec2(0.0f, FIRST_ROW_Y - ROW_STEP * static_cast<float>(i)), Vec2(-80.0f, ROW_HEIGHT));
     SceneObject& row = rowRect.gameObject;
 
     Text& label = PublisherWidgets::Label(row, "Label", test.name, 44.0f);
@@ -77,7 +78,8 @@ void AbTestPanel::Refresh() {
     if (Text* label = row.label.Get()) label->text = row.test + ": " + current;
     for (GroupChoice& choice : row.choices)
       if (Button* button = choice.button.Get())
-        if (Image* face = button->gameObject.GetComponent<Image>()) face->color = choice.group == current ? CHOSEN_FACE : GROUP_FACE;
+        if (Image* face = button->gameObject.GetComponent<Image>())
+          face->color = choice.group == current ? CHOSEN_FACE : GROUP_FACE;
   }
 }
 

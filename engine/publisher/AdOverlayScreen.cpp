@@ -25,16 +25,19 @@ AdOverlayScreen::AdOverlayScreen(World& world) {
   PublisherWidgets::Panel(root, "Backdrop", BACKDROP).GetRectTransform()->Stretch();
 
   Text& title = PublisherWidgets::Label(root, "Title", "Ad", 140.0f);
-  title.GetRectTransform()->Place(Vec2(0.0f, 0.5f), Vec2(1.0f, 0.5f), Vec2(0.5f), Vec2(0.0f, 260.0f), Vec2(-80.0f, 200.0f));
+  title.GetRectTransform()->Place(Vec2(0.0f, 0.5f), Vec2(1.0f, 0.5f), Vec2(0.5f), Vec2(0.0f, 260.0f),
+                                  Vec2(-80.0f, 200.0f));
   title_ = &title;
 
   Text& placement = PublisherWidgets::Label(root, "Placement", "", 56.0f);
   placement.color = SOFT_TEXT;
-  placement.GetRectTransform()->Place(Vec2(0.0f, 0.5f), Vec2(1.0f, 0.5f), Vec2(0.5f), Vec2(0.0f, 100.0f), Vec2(-80.0f, 100.0f));
+  placement.GetRectTransform()->Place(Vec2(0.0f, 0.5f), Vec2(1.0f, 0.5f), Vec2(0.5f), Vec2(0.0f, 100.0f),
+                                      Vec2(-80.0f, 100.0f));
   placement_ = &placement;
 
   Text& countdown = PublisherWidgets::Label(root, "Countdown", "", 72.0f);
-  countdown.GetRectTransform()->Place(Vec2(0.0f, 0.5f), Vec2(1.0f, 0.5f), Vec2(0.5f), Vec2(0.0f, -120.0f), Vec2(-80.0f, 140.0f));
+  countdown.GetRectTransform()->Place(Vec2(0.0f, 0.5f), Vec2(1.0f, 0.5f), Vec2(0.5f), Vec2(0.0f, -120.0f),
+                                      Vec2(-80.0f, 140.0f));
   countdown_ = &countdown;
 
   Button& close = PublisherWidgets::TextButton(root, "CloseButton", "Close", CLOSE_FACE);

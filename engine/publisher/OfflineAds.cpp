@@ -11,7 +11,9 @@
 namespace engine {
 
 namespace {
-const char* NameOf(OfflineAds::EKind kind) { return kind == OfflineAds::EKind::Interstitial ? "interstitial" : "rewarded"; }
+const char* NameOf(OfflineAds::EKind kind) {
+  return kind == OfflineAds::EKind::Interstitial ? "interstitial" : "rewarded";
+}
 
 constexpr double EPSILON = 1e-6;  // float steps summed to a whole duration land a hair short of it
 }  // namespace
@@ -79,8 +81,15 @@ void OfflineAds::Show(EKind kind, const std::string& placement, RewardCallback r
   slot.retryAt = std::numeric_limits<double>::infinity();  // the next one loads when this one closes
 
   const double duration = kind == EKind::Interstitial ? settings.interstitialCloseSeconds : settings.rewardedSeconds;
-  showing_ = ShowingAd{kind, placement, duration, 0.0, world_.time.frameCount, false, settings.pauseGame,
-                       std::move(rewarded), std::move(closed)};
+  showing_ = ShowingAd{kind,
+                       placement,
+                       duration,
+                       0.0,
+                       world_.time.frameCount,
+                       false,
+                       settings.pauseGame,
+                       std::move(rewarded),
+                       std::move(closed)};
   if (settings.pauseGame) {
     savedTimeScale_ = world_.time.timeScale;
     world_.time.timeScale = 0.0f;

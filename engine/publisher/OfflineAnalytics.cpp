@@ -127,7 +127,8 @@ std::string OfflineAnalytics::GetAbGroup(const std::string& test) {
     std::string stored = store_.GetString(key);
     if (Contains(declared->groups, stored)) return stored;
   }
-  const std::string& drawn = declared->groups[static_cast<size_t>(Random::Range(0, static_cast<int>(declared->groups.size())))];
+  const std::string& drawn =
+      declared->groups[static_cast<size_t>(Random::Range(0, static_cast<int>(declared->groups.size())))];
   store_.SetString(key, drawn);
   Log::Debug("OfflineAnalytics: A/B test " + test + " drew group " + drawn);
   return drawn;
@@ -147,8 +148,8 @@ void OfflineAnalytics::LevelSucceeded(const std::string& levelId) { Write("level
 
 void OfflineAnalytics::Write(const std::string& name, const Parameters& parameters) {
   AnalyticsEvent event{name, parameters, ++sequence_, clock_ ? clock_() : 0.0};
-  nlohmann::json line = {{"event", event.name}, {"params", nlohmann::json::object()}, {"seq", event.sequence},
-                         {"t", event.time}};
+  nlohmann::json line = {
+      {"event", event.name}, {"params", nlohmann::json::object()}, {"seq", event.sequence}, {"t", event.time}};
   for (const auto& [key, value] : event.parameters) line["params"][key] = value;
   // Invalid UTF-8 is replaced rather than thrown: an event is never worth stopping the game for.
   file_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';

@@ -37,13 +37,13 @@ class OfflineAnalytics : public IAnalytics {
   OfflineAnalytics& operator=(const OfflineAnalytics&) = delete;
 
   void DeclareAbTest(const std::string& test, std::vector<std::string> groups);
-  void LoadAbTests(const JsonReader& tests);              // {"test": ["group", ...], ...}
+  void LoadAbTests(const JsonReader& tests);  // {"test": ["group", ...], ...}
   void SetRemoteVariable(const std::string& name, const std::string& value);
   void LoadRemoteVariables(const JsonReader& variables);  // {"name": text, number or true/false, ...}
   // "abTests" of config/game.json and all of config/remote.json, from the assets, where present.
   void LoadConfiguration();
 
-  void OverrideAbGroup(const std::string& test, const std::string& group);          // this run only
+  void OverrideAbGroup(const std::string& test, const std::string& group);         // this run only
   void OverrideRemoteVariable(const std::string& name, const std::string& value);  // this run only
   // Keeps `group` as this install's group of `test` (what the A/B panel's buttons do).
   void SetAbGroup(const std::string& test, const std::string& group);

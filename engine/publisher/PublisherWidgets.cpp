@@ -53,6 +53,8 @@ Text* PublisherWidgets::ButtonLabel(const Button& button) {
   return label ? label->GetComponent<Text>() : nullptr;
 }
 
-RectTransform& PublisherWidgets::RectOf(const Button& button) { return *button.gameObject.GetComponent<RectTransform>(); }
+RectTransform& PublisherWidgets::RectOf(const Button& button) {
+  return *button.gameObject.GetComponent<RectTransform>();
+}
 
 }  // namespace engine

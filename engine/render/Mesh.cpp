@@ -159,10 +159,8 @@ void Mesh::Blend(std::span<const float> weights0to100, std::vector<Vec3>& outPos
                  std::vector<Vec3>& outNormals) const {
   outPositions.assign(positions.begin(), positions.end());
   const bool withNormals = normals.size() == positions.size();
-  if (withNormals)
-    outNormals.assign(normals.begin(), normals.end());
-  else
-    outNormals.clear();
+  if (withNormals) outNormals.assign(normals.begin(), normals.end());
+  else outNormals.clear();
 
   const std::size_t shapeCount = std::min(blendShapes.size(), weights0to100.size());
   bool normalsMoved = false;

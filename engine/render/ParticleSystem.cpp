@@ -83,7 +83,9 @@ void ParticleSystem::Spawn() {
   p.startSize = Random::Range(size.x, size.y);
   p.rotation = Random::Range(0.0f, 360.0f);
   p.spin = Random::Range(spin.x, spin.y);
-  p.startColor = startColors.empty() ? Color(1.0f) : startColors[static_cast<size_t>(Random::Range(0, static_cast<int>(startColors.size())))];
+  p.startColor = startColors.empty()
+                     ? Color(1.0f)
+                     : startColors[static_cast<size_t>(Random::Range(0, static_cast<int>(startColors.size())))];
   particles_.push_back(p);
 }
 
@@ -132,6 +134,8 @@ float ParticleSystem::ParticleSize(const Particle& p) const {
   return p.startSize * LerpUnclamped(1.0f, endSizeScale, p.age / p.lifetime);
 }
 
-Color ParticleSystem::ParticleColor(const Particle& p) const { return p.startColor * colorOverLifetime.Evaluate(p.age / p.lifetime); }
+Color ParticleSystem::ParticleColor(const Particle& p) const {
+  return p.startColor * colorOverLifetime.Evaluate(p.age / p.lifetime);
+}
 
 }  // namespace engine

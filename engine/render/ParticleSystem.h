@@ -53,8 +53,8 @@ class ParticleSystem : public Component {
   float coneAngle = 25.0f;  // degrees around local +y
   Vec3 boxSize{1.0f};
   std::vector<Color> startColors{Color(1.0f)};  // one picked per particle
-  ColorGradient colorOverLifetime;  // multiplies the start colour; empty: white
-  float endSizeScale = 1.0f;        // size at the end of life relative to the start
+  ColorGradient colorOverLifetime;              // multiplies the start colour; empty: white
+  float endSizeScale = 1.0f;                    // size at the end of life relative to the start
   int maxParticles = 400;
   bool worldSpace = true;
   bool destroyWhenDone = false;

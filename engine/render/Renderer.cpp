@@ -53,7 +53,8 @@ void SkinnedMeshRenderer::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
 
 void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
   if (index < 0 || index >= BlendShapeCount()) return;
-  if (weights_.size() < static_cast<size_t>(BlendShapeCount())) weights_.resize(static_cast<size_t>(BlendShapeCount()), 0.0f);
+  if (weights_.size() < static_cast<size_t>(BlendShapeCount()))
+    weights_.resize(static_cast<size_t>(BlendShapeCount()), 0.0f);
   float& w = weights_[static_cast<size_t>(index)];
   if (w == weight) return;
   w = weight;
@@ -86,11 +87,11 @@ const std::vector<Vec3>* SkinnedMeshRenderer::DrawnPositions() const {
   return &positions_;
 }
 
-const std::vector<Vec3>* SkinnedMeshRenderer::DrawnNormals() const {
-  return DrawnPositions() ? &normals_ : nullptr;
-}
+const std::vector<Vec3>* SkinnedMeshRenderer::DrawnNormals() const { return DrawnPositions() ? &normals_ : nullptr; }
 
-std::uint64_t SkinnedMeshRenderer::DrawnVersion() const { return (mesh_ ? mesh_->version : 0) * 1000003u + weightVersion_; }
+std::uint64_t SkinnedMeshRenderer::DrawnVersion() const {
+  return (mesh_ ? mesh_->version : 0) * 1000003u + weightVersion_;
+}
 
 }  // namespace engine
 
@@ -109,8 +110,7 @@ const AnimationBindingRegistry::Id kRendererBindings = AnimationBindingRegistry:
         }
         case EAnimatedProperty::MaterialFloat:
           return [&r, name](const Vec4& v) { r.GetMaterial().SetFloat(name, v.x); };
-        case EAnimatedProperty::MaterialColor:
-          return [&r, name](const Vec4& v) { r.GetMaterial().SetColor(name, v); };
+        case EAnimatedProperty::MaterialColor: return [&r, name](const Vec4& v) { r.GetMaterial().SetColor(name, v); };
         default: return {};
       }
     });

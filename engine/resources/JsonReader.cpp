@@ -51,8 +51,8 @@ engine::Curve AsCurve(const JsonReader& r) {
 JsonReader::JsonReader(nlohmann::json json, std::string fileName)
     : root(std::make_shared<const nlohmann::json>(std::move(json))), node(root.get()), file(std::move(fileName)) {}
 
-JsonReader::JsonReader(std::shared_ptr<const nlohmann::json> sharedRoot, const nlohmann::json* value, std::string fileName,
-                       std::string valuePath)
+JsonReader::JsonReader(std::shared_ptr<const nlohmann::json> sharedRoot, const nlohmann::json* value,
+                       std::string fileName, std::string valuePath)
     : root(std::move(sharedRoot)), node(value), file(std::move(fileName)), path(std::move(valuePath)) {}
 
 void JsonReader::Fail(const std::string& field, const std::string& message) const {
@@ -110,11 +110,17 @@ std::string JsonReader::AsString() const {
 int JsonReader::Int(const std::string& field) const { return At(Require(field), FieldPath(field)).AsInt(); }
 float JsonReader::Float(const std::string& field) const { return At(Require(field), FieldPath(field)).AsFloat(); }
 bool JsonReader::Bool(const std::string& field) const { return At(Require(field), FieldPath(field)).AsBool(); }
-std::string JsonReader::String(const std::string& field) const { return At(Require(field), FieldPath(field)).AsString(); }
+std::string JsonReader::String(const std::string& field) const {
+  return At(Require(field), FieldPath(field)).AsString();
+}
 engine::Vec2 JsonReader::Vec2(const std::string& field) const { return AsVec2(At(Require(field), FieldPath(field))); }
 engine::Vec3 JsonReader::Vec3(const std::string& field) const { return AsVec3(At(Require(field), FieldPath(field))); }
-engine::Color JsonReader::Color(const std::string& field) const { return AsColor(At(Require(field), FieldPath(field))); }
-engine::Curve JsonReader::Curve(const std::string& field) const { return AsCurve(At(Require(field), FieldPath(field))); }
+engine::Color JsonReader::Color(const std::string& field) const {
+  return AsColor(At(Require(field), FieldPath(field)));
+}
+engine::Curve JsonReader::Curve(const std::string& field) const {
+  return AsCurve(At(Require(field), FieldPath(field)));
+}
 
 JsonReader JsonReader::Object(const std::string& field) const {
   const JsonReader value = At(Require(field), FieldPath(field));

@@ -54,7 +54,8 @@ class JsonReader {
   [[noreturn]] void Fail(const std::string& message) const;
 
  private:
-  JsonReader(std::shared_ptr<const nlohmann::json> root, const nlohmann::json* node, std::string file, std::string path);
+  JsonReader(std::shared_ptr<const nlohmann::json> root, const nlohmann::json* node, std::string file,
+             std::string path);
   const nlohmann::json* Find(const std::string& field) const;
   const nlohmann::json& Require(const std::string& field) const;
   JsonReader At(const nlohmann::json& value, std::string valuePath) const;

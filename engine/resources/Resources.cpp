@@ -26,7 +26,8 @@ struct Located {
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
@@ -40,7 +41,8 @@ std::string DefaultRoot() {
 }
 
 std::vector<std::string> SplitSegments(const std::string& path) {
-  if (!path.empty() && (path[0] == '/' || path[0] == '\\')) throw ContentError(path, "", "absolute paths are not allowed");
+  if (!path.empty() && (path[0] == '/' || path[0] == '\\'))
+    throw ContentError(path, "", "absolute paths are not allowed");
   std::vector<std::string> segments;
   std::string segment;
   for (size_t i = 0; i <= path.size(); ++i) {
@@ -138,9 +140,8 @@ std::vector<Resources::NamedJson> Resources::LoadAllJson(const std::string& fold
   }
   if (ec) throw ContentError(located.shown, "", "cannot list the folder: " + ec.message());
 
-  std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
-    return NaturalLess(a.stem().string(), b.stem().string());
-  });
+  std::sort(files.begin(), files.end(),
+            [](const fs::path& a, const fs::path& b) { return NaturalLess(a.stem().string(), b.stem().string()); });
   std::vector<NamedJson> loaded;
   loaded.reserve(files.size());
   for (const fs::path& file : files) {

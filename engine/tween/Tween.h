@@ -28,7 +28,7 @@ class Tween : public Tracked {
   ELoopType loopType = ELoopType::Restart;
   bool unscaledTime = false;
   bool autoKill = true;
-  std::function<void()> onStart;  // once, when the start value is read (after the delay)
+  std::function<void()> onStart;   // once, when the start value is read (after the delay)
   std::function<void()> onUpdate;  // after each update that wrote the value
   std::function<void()> onComplete;
   std::function<void()> onKill;

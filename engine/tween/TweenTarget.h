@@ -13,12 +13,10 @@ class TweenTarget {
   TweenTarget() = default;
 
   template <class T>
-    requires(!std::is_same_v<std::remove_cv_t<T>, TweenTarget>)
-  TweenTarget(T& object) : TweenTarget(object, object) {}
+  requires(!std::is_same_v<std::remove_cv_t<T>, TweenTarget>) TweenTarget(T& object) : TweenTarget(object, object) {}
 
   template <class T>
-    requires(!std::is_void_v<T>)
-  TweenTarget(T* object) {
+  requires(!std::is_void_v<T>) TweenTarget(T* object) {
     if (object) *this = TweenTarget(*object);
   }
 

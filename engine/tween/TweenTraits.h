@@ -11,7 +11,7 @@ template <class T>
 struct TweenTraits {};
 
 template <class T>
-  requires std::same_as<T, float> || std::same_as<T, Vec2> || std::same_as<T, Vec3> || std::same_as<T, Vec4>
+requires std::same_as<T, float> || std::same_as<T, Vec2> || std::same_as<T, Vec3> || std::same_as<T, Vec4>
 struct TweenTraits<T> {
   static T Delta(const T& from, const T& to) { return to - from; }
   static T Advance(const T& from, const T& delta, float amount) { return from + delta * amount; }

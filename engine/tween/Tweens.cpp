@@ -173,7 +173,8 @@ ValueTweenHandle<Vec3> DoScale(Transform& transform, float end, float duration) 
 
 ValueTweenHandle<Vec3> DoPunchPosition(Transform& transform, Vec3 punch, float duration, int vibrato,
                                        float elasticity) {
-  return Effect(LocalPositionTween(transform, transform.LocalPosition(), duration), PunchWave(punch, vibrato, elasticity));
+  return Effect(LocalPositionTween(transform, transform.LocalPosition(), duration),
+                PunchWave(punch, vibrato, elasticity));
 }
 
 ValueTweenHandle<Vec3> DoPunchScale(Transform& transform, Vec3 punch, float duration, int vibrato, float elasticity) {

@@ -8,7 +8,7 @@ namespace engine {
 // without a font loaded.
 class MonospaceTextMeasurer final : public ITextMeasurer {
  public:
-  static constexpr float ADVANCE = 0.6f;       // of the font size
+  static constexpr float ADVANCE = 0.6f;  // of the font size
   static constexpr float BOLD_ADVANCE = 0.65f;
 
   float MeasureWidth(std::string_view text, float fontSize, bool bold) const override {

@@ -122,9 +122,7 @@ void RectTransform::Place(Vec2 anchorMinValue, Vec2 anchorMaxValue, Vec2 pivotVa
   sizeDelta = size;
 }
 
-void RectTransform::Stretch(float inset) {
-  Place(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(-2.0f * inset));
-}
+void RectTransform::Stretch(float inset) { Place(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(-2.0f * inset)); }
 
 Canvas* RectTransform::GetCanvas() const { return gameObject.GetComponentInParent<Canvas>(); }
 

@@ -11,8 +11,8 @@ class Selectable : public Component {
   bool interactable = true;
 
   bool IsInteractable() const;
-  bool IsHeld() const { return held_; }                        // pressed and not yet released
-  bool IsPressed() const { return held_ && pointerInside_; }   // ... with the pointer still over it
+  bool IsHeld() const { return held_; }                       // pressed and not yet released
+  bool IsPressed() const { return held_ && pointerInside_; }  // ... with the pointer still over it
   bool IsSelected() const;
 
   virtual void OnPointerDown() {}

@@ -30,7 +30,9 @@ struct Similarity {
     return Vec2(std::cos(a) * v.x - std::sin(a) * v.y, std::sin(a) * v.x + std::cos(a) * v.y);
   }
   Vec2 Point(Vec2 p) const { return offset + scale * Turn(p); }
-  Similarity Then(const Similarity& inner) const { return {scale * inner.scale, rotation + inner.rotation, Point(inner.offset)}; }
+  Similarity Then(const Similarity& inner) const {
+    return {scale * inner.scale, rotation + inner.rotation, Point(inner.offset)};
+  }
 };
 
 struct Layer {
@@ -53,7 +55,7 @@ class IconPainter {
   std::string icon;
   const std::map<std::string, std::unique_ptr<json>>& known;
   int width, height;
-  Layers& layers;  // one per depth of nesting, kept clear between uses
+  Layers& layers;                    // one per depth of nesting, kept clear between uses
   std::vector<std::string> drawing;  // icons being drawn through "icon", to catch loops
 
   [[noreturn]] void Fail(const std::string& field, const std::string& what) const {
@@ -88,7 +90,8 @@ class IconPainter {
     const json& list = Require(obj, at, "points");
     if (!list.is_array() || list.size() < 2) Fail(at + ".points", "expected a list of at least two [x, y]");
     std::vector<Vec2> points;
-    for (size_t i = 0; i < list.size(); ++i) points.push_back(xf.Point(Point(list[i], at + ".points[" + std::to_string(i) + "]")));
+    for (size_t i = 0; i < list.size(); ++i)
+      points.push_back(xf.Point(Point(list[i], at + ".points[" + std::to_string(i) + "]")));
     return points;
   }
   Color ParseColor(const json& v, const std::string& field) const;
@@ -119,7 +122,8 @@ Color IconPainter::ParseColor(const json& v, const std::string& field) const {
     const bool shortForm = n <= 4;
     Color c(1.0f);
     for (size_t i = 0; i < (shortForm ? n : n / 2); ++i) {
-      const int value = shortForm ? std::stoi(std::string(2, s[1 + i]), nullptr, 16) : std::stoi(s.substr(1 + 2 * i, 2), nullptr, 16);
+      const int value =
+          shortForm ? std::stoi(std::string(2, s[1 + i]), nullptr, 16) : std::stoi(s.substr(1 + 2 * i, 2), nullptr, 16);
       c[static_cast<int>(i)] = value / 255.0f;
     }
     return c;
@@ -152,8 +156,10 @@ VectorPaint IconPainter::ParsePaint(const json& v, const std::string& field, con
       stops.push_back({position, ParseColor(list[i], field + ".colors[" + std::to_string(i) + "]")});
     }
   }
-  if (kind == "linear") return VectorPaint::Linear(xf.Point(Point(v, field, "from")), xf.Point(Point(v, field, "to")), stops);
-  if (kind == "radial") return VectorPaint::Radial(xf.Point(Point(v, field, "center")), xf.scale * Number(v, field, "radius"), stops);
+  if (kind == "linear")
+    return VectorPaint::Linear(xf.Point(Point(v, field, "from")), xf.Point(Point(v, field, "to")), stops);
+  if (kind == "radial")
+    return VectorPaint::Radial(xf.Point(Point(v, field, "center")), xf.scale * Number(v, field, "radius"), stops);
   Fail(field + ".type", "expected \"linear\" or \"radial\"");
 }
 
@@ -164,9 +170,11 @@ EFillRule IconPainter::Rule(const json& shape, const std::string& at) const {
   Fail(at + ".rule", "expected \"nonzero\" or \"evenodd\"");
 }
 
-void IconPainter::CheckFields(const json& shape, const std::string& at, std::initializer_list<const char*> allowed) const {
+void IconPainter::CheckFields(const json& shape, const std::string& at,
+                              std::initializer_list<const char*> allowed) const {
   for (const auto& [key, value] : shape.items()) {
-    if (key == "type" || std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }) != allowed.end())
+    if (key == "type" ||
+        std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }) != allowed.end())
       continue;
     Fail(at + "." + key, "unknown field");
   }
@@ -248,8 +256,7 @@ VectorPath IconPainter::ParsePathData(const json& shape, const std::string& at, 
         current = start;
         command = 0;
         break;
-      default:
-        Fail(field, std::string("unknown path command '") + command + "'");
+      default: Fail(field, std::string("unknown path command '") + command + "'");
     }
   }
   return path;
@@ -258,7 +265,8 @@ VectorPath IconPainter::ParsePathData(const json& shape, const std::string& at, 
 void IconPainter::DrawShapes(VectorCanvas& canvas, const json& shapes, const std::string& at, const Similarity& xf,
                              size_t depth) {
   if (!shapes.is_array()) Fail(at, "expected a list of shapes");
-  for (size_t i = 0; i < shapes.size(); ++i) DrawShape(canvas, shapes[i], at + "[" + std::to_string(i) + "]", xf, depth);
+  for (size_t i = 0; i < shapes.size(); ++i)
+    DrawShape(canvas, shapes[i], at + "[" + std::to_string(i) + "]", xf, depth);
 }
 
 void IconPainter::DrawGroup(VectorCanvas& canvas, const json& shapes, const json& group, const std::string& shapesAt,
@@ -279,9 +287,9 @@ void IconPainter::DrawGroup(VectorCanvas& canvas, const json& shapes, const json
   const float opacity = std::clamp(Number(group, at, "opacity", 1.0f), 0.0f, 1.0f);
   // Effects and opacity act on the group alone, so those need a layer of its own.
   const bool ownLayer = opacity < 1.0f || std::any_of(shapes.begin(), shapes.end(), [](const json& s) {
-    const std::string type = s.is_object() ? s.value("type", "") : "";
-    return type == "shadow" || type == "outline";
-  });
+                          const std::string type = s.is_object() ? s.value("type", "") : "";
+                          return type == "shadow" || type == "outline";
+                        });
   VectorCanvas& layer = ownLayer ? LayerAt(depth).canvas : canvas;
   Similarity instance = base;
   for (int k = 0; k < count; ++k) {
@@ -524,7 +532,8 @@ std::vector<std::string> SpriteLibrary::Names() const {
 std::shared_ptr<Sprite> SpriteLibrary::RoundedRect(float radius, Vec2 size, Color color) {
   const int w = std::max(1, static_cast<int>(std::ceil(size.x))), h = std::max(1, static_cast<int>(std::ceil(size.y)));
   radius = std::clamp(radius, 0.0f, 0.5f * std::min(size.x, size.y));
-  const std::string name = "RoundedRect " + NumberKey(radius) + " " + std::to_string(w) + "x" + std::to_string(h) + " #" + ColorKey(color);
+  const std::string name =
+      "RoundedRect " + NumberKey(radius) + " " + std::to_string(w) + "x" + std::to_string(h) + " #" + ColorKey(color);
   if (const auto it = sprites.find(name); it != sprites.end()) return it->second;
   auto sprite = std::make_shared<Sprite>();
   sprite->name = name;

@@ -6,8 +6,8 @@ namespace {
 // A line exactly as wide as the box still fits, whatever the rounding of the widths added up.
 constexpr float WRAP_SLACK = 1e-3f;
 
-void WrapParagraph(std::string_view paragraph, float maxWidth, float fontSize, bool bold,
-                   const ITextMeasurer& measurer, std::vector<TextLayout::Line>& lines) {
+void WrapParagraph(std::string_view paragraph, float maxWidth, float fontSize, bool bold, const ITextMeasurer& measurer,
+                   std::vector<TextLayout::Line>& lines) {
   std::string current;
   size_t start = 0;
   while (start <= paragraph.size()) {
@@ -46,15 +46,16 @@ std::vector<TextLayout::Line> TextLayout::LayOut(std::string_view text, float fo
   const float blockHeight = metrics.lineHeight * static_cast<float>(lines.size());
   const int vertical = VerticalPart(alignment);
   const float top = rect.y + rect.height;
-  const float blockTop = vertical == 0 ? top : vertical == 1 ? rect.y + (rect.height + blockHeight) * 0.5f
-                                                             : rect.y + blockHeight;
+  const float blockTop = vertical == 0   ? top
+                         : vertical == 1 ? rect.y + (rect.height + blockHeight) * 0.5f
+                                         : rect.y + blockHeight;
   // Each glyph box (ascent above, descent below the baseline) is centred in its line.
   const float firstBaseline = blockTop - (metrics.lineHeight + metrics.ascent - metrics.descent) * 0.5f;
   const int horizontal = HorizontalPart(alignment);
   for (size_t i = 0; i < lines.size(); ++i) {
     Line& line = lines[i];
     line.width = measurer.MeasureWidth(line.text, fontSize, bold);
-    const float x = horizontal == 0 ? rect.x
+    const float x = horizontal == 0   ? rect.x
                     : horizontal == 1 ? rect.x + (rect.width - line.width) * 0.5f
                                       : rect.x + rect.width - line.width;
     line.origin = Vec2(x, firstBaseline - metrics.lineHeight * static_cast<float>(i));

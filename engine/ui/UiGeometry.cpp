@@ -65,7 +65,8 @@ void Radial(const UiQuad& q, std::vector<Vertex>& out) {
   steps.push_back(sweep);
   const Vertex centre = At(q, Vec2(0.5f));
   for (size_t i = 0; i + 1 < steps.size(); ++i)
-    Triangle(out, centre, At(q, SquareEdge(start + direction * steps[i])), At(q, SquareEdge(start + direction * steps[i + 1])));
+    Triangle(out, centre, At(q, SquareEdge(start + direction * steps[i])),
+             At(q, SquareEdge(start + direction * steps[i + 1])));
 }
 
 void ScreenRect(std::vector<Vertex>& out, Vec2 min, Vec2 max, Color c) {

@@ -24,7 +24,7 @@ class UiRegistry : public Subsystem {
     std::vector<Outline*> outlines;
     std::vector<Graphic*> graphics;  // in the order they were added: the order they draw
 
-    RectTransform* Rect() const;       // the first live one
+    RectTransform* Rect() const;  // the first live one
     Canvas* GetCanvas() const;
     const Outline* EnabledOutline() const;
   };

@@ -73,8 +73,8 @@ std::array<int, 3> BoxRadii(float sigma) {
   int lower = static_cast<int>(std::floor(ideal));
   if (lower % 2 == 0) --lower;
   const int upper = lower + 2;
-  const int m = static_cast<int>(std::round((12.0f * sigma * sigma - 3.0f * lower * lower - 12.0f * lower - 9.0f) /
-                                            (-4.0f * lower - 4.0f)));
+  const int m = static_cast<int>(
+      std::round((12.0f * sigma * sigma - 3.0f * lower * lower - 12.0f * lower - 9.0f) / (-4.0f * lower - 4.0f)));
   std::array<int, 3> radii{};
   for (int i = 0; i < 3; ++i) radii[i] = ((i < m ? lower : upper) - 1) / 2;
   return radii;
@@ -145,7 +145,9 @@ static void PaintCoverage(Texture& target, const VectorCanvas::Box& box, const V
       const float m = coverage(x, y);
       if (m <= 0.0f) continue;
       const Color& c =
-          solid ? flat : lut[static_cast<int>(std::clamp(paint.GradientPosition(Vec2(x + 0.5f, y + 0.5f)), 0.0f, 1.0f) * (LUT - 1) + 0.5f)];
+          solid ? flat
+                : lut[static_cast<int>(
+                      std::clamp(paint.GradientPosition(Vec2(x + 0.5f, y + 0.5f)), 0.0f, 1.0f) * (LUT - 1) + 0.5f)];
       const float sa = c.a * m;
       if (erase) px[3] = ToByte(px[3] * (1.0f - sa));
       else BlendOver(px, c.r, c.g, c.b, sa);
@@ -191,7 +193,8 @@ void VectorCanvas::FillRoundRect(Vec2 c, Vec2 size, float radius, float rotation
   StrokeRoundRect(c, size, radius, rotation, -1.0f, paint);
 }
 
-void VectorCanvas::StrokeRoundRect(Vec2 c, Vec2 size, float radius, float rotation, float width, const VectorPaint& paint) {
+void VectorCanvas::StrokeRoundRect(Vec2 c, Vec2 size, float radius, float rotation, float width,
+                                   const VectorPaint& paint) {
   const Vec2 half = glm::max(size * 0.5f, Vec2(0.0f));
   radius = std::clamp(radius, 0.0f, std::min(half.x, half.y));
   const float cosA = std::cos(rotation * DEG2RAD), sinA = std::sin(rotation * DEG2RAD);
@@ -308,8 +311,9 @@ void VectorCanvas::CoverStroke(std::span<const Vec2> points, bool closed, float 
         row[x] = std::max(row[x], c);  // union of the round-capped pieces
       }
     }
-    total = total.Empty() ? box : Box{std::min(total.x0, box.x0), std::min(total.y0, box.y0),
-                                      std::max(total.x1, box.x1), std::max(total.y1, box.y1)};
+    total = total.Empty() ? box
+                          : Box{std::min(total.x0, box.x0), std::min(total.y0, box.y0), std::max(total.x1, box.x1),
+                                std::max(total.y1, box.y1)};
   }
 }
 

@@ -10,7 +10,8 @@ VectorPaint VectorPaint::Linear(Vec2 from, Vec2 to, std::vector<Stop> stops) {
   p.from = from;
   p.to = to;
   p.stops = std::move(stops);
-  std::stable_sort(p.stops.begin(), p.stops.end(), [](const Stop& a, const Stop& b) { return a.position < b.position; });
+  std::stable_sort(p.stops.begin(), p.stops.end(),
+                   [](const Stop& a, const Stop& b) { return a.position < b.position; });
   return p;
 }
 

@@ -13,14 +13,10 @@ namespace {
 // The test groups of "final_ad_test"; any other group plays by the default.
 AdManager::AdConfiguration ConfigurationOfGroup(int group) {
   switch (group) {
-    case 2:
-      return {20, false, false};
-    case 3:
-      return {15, true, false};
-    case 4:
-      return {30, false, true};
-    default:
-      return {30, false, false};
+    case 2: return {20, false, false};
+    case 3: return {15, true, false};
+    case 4: return {30, false, true};
+    default: return {30, false, false};
   }
 }
 

@@ -7,8 +7,8 @@ namespace Orvanta {
 
 std::string ToString(EFaceAnimName name) {
   static constexpr std::array<std::string_view, 13> NAMES = {
-      "Idle", "Fear", "Pain", "Unconscious", "Sleeping", "Angry", "Reckless",
-      "Fever", "Tearful", "Scream", "Relaxed", "HearthEye", "None",
+      "Idle",  "Fear",    "Pain",   "Unconscious", "Sleeping",  "Angry", "Reckless",
+      "Fever", "Tearful", "Scream", "Relaxed",     "HearthEye", "None",
   };
   const int value = static_cast<int>(name);
   if (value < 0 || value >= static_cast<int>(NAMES.size())) return std::to_string(value);

@@ -39,7 +39,7 @@ class FruitFace : public engine::Component {
 
   engine::Ref<engine::SkinnedMeshRenderer> mouthSkinnedMesh;
   engine::Ref<engine::SkinnedMeshRenderer> mouthInsideSkinnedMesh;
-  engine::Ref<engine::Transform> skinnedMeshesRoot;  // scaled up when the level is complete
+  engine::Ref<engine::Transform> skinnedMeshesRoot;                             // scaled up when the level is complete
   engine::Ref<engine::Transform> leftBlack, leftWhite, rightBlack, rightWhite;  // authored; the face leaves them be
   std::vector<SFaceExpression> faceExpressions;
   SFaceExpression currentExpression;  // the expression last chosen

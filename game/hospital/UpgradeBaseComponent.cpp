@@ -21,12 +21,11 @@ void UpgradeBaseComponent::Activate(bool playAnim, std::function<void()> onAnimC
   if (playAnim && virtualCamera) virtualCamera->SetPriority(LIVE_PRIORITY);
   for (engine::SceneObject* object : hidden) object->SetActive(true);
   if (!playAnim) return;
-  Helpers::CoroutineUtils::TaviCoroutine::Instance().Timer(
-      std::chrono::duration<float>(SETTLE_SECONDS),
-      [camera = virtualCamera, done = std::move(onAnimCompleted)] {
-        if (camera) camera->SetPriority(REST_PRIORITY);
-        if (done) done();
-      });
+  Helpers::CoroutineUtils::TaviCoroutine::Instance().Timer(std::chrono::duration<float>(SETTLE_SECONDS),
+                                                           [camera = virtualCamera, done = std::move(onAnimCompleted)] {
+                                                             if (camera) camera->SetPriority(REST_PRIORITY);
+                                                             if (done) done();
+                                                           });
 }
 
 }  // namespace Orvanta::Hospital

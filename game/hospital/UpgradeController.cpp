@@ -64,7 +64,8 @@ void UpgradeController::Awake() {
                              static_cast<int>(_furnitureUpgrades.size()));
 
   LevelManager::OnMetaGameLoaded.Add(this, &UpgradeController::OnMetaGameLoaded);
-  if (engine::Button* play = _loadLevelButton.Get()) play->onClick.Add(this, &UpgradeController::OnLoadLevelButtonClick);
+  if (engine::Button* play = _loadLevelButton.Get())
+    play->onClick.Add(this, &UpgradeController::OnLoadLevelButtonClick);
   if (engine::Button* settings = _settingsButton.Get())
     settings->onClick.Add(this, &UpgradeController::OnSettingsButtonClick);
 }
@@ -112,7 +113,8 @@ void UpgradeController::CollectPieces() {
 }
 
 void UpgradeController::ShowBoughtPieces(PieceList& pieces, UpgradeType type) {
-  std::erase_if(pieces, [](const engine::Ref<UpgradeBaseComponent>& piece) { return !piece || piece->Id == UNUSED_PIECE; });
+  std::erase_if(pieces,
+                [](const engine::Ref<UpgradeBaseComponent>& piece) { return !piece || piece->Id == UNUSED_PIECE; });
   // Every bought level shows its piece, each on top of the earlier ones. Only Ids that exist are
   // visited, so a saved level far above the pieces costs nothing.
   int highestId = -1;

@@ -46,15 +46,11 @@ void InputController::CastAtPatient(engine::Vec2 screenPoint) {
 void InputController::RaiseDragStep(engine::Vec2 step) const {
   // Ties go to the vertical test.
   if (std::abs(step.x) > std::abs(step.y)) {
-    if (step.x > DRAG_THRESHOLD)
-      onDrag.Raise(EDirection::Right);
-    else if (step.x < -DRAG_THRESHOLD)
-      onDrag.Raise(EDirection::Left);
+    if (step.x > DRAG_THRESHOLD) onDrag.Raise(EDirection::Right);
+    else if (step.x < -DRAG_THRESHOLD) onDrag.Raise(EDirection::Left);
   } else {
-    if (step.y > DRAG_THRESHOLD)
-      onDrag.Raise(EDirection::Up);
-    else if (step.y < -DRAG_THRESHOLD)
-      onDrag.Raise(EDirection::Down);
+    if (step.y > DRAG_THRESHOLD) onDrag.Raise(EDirection::Up);
+    else if (step.y < -DRAG_THRESHOLD) onDrag.Raise(EDirection::Down);
   }
 }
 

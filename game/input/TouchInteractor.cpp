@@ -37,15 +37,9 @@ void TouchInteractor::Update() {
 void TouchInteractor::DispatchTouches() {
   for (const engine::Touch& touch : Touches()) {
     switch (touch.phase) {
-      case engine::ETouchPhase::Began:
-        OnTouchBeginEvent.Raise(touch);
-        break;
-      case engine::ETouchPhase::Moved:
-        OnTouchMovedEvent.Raise(touch);
-        break;
-      case engine::ETouchPhase::Stationary:
-        OnTouchStationaryEvent.Raise(touch);
-        break;
+      case engine::ETouchPhase::Began: OnTouchBeginEvent.Raise(touch); break;
+      case engine::ETouchPhase::Moved: OnTouchMovedEvent.Raise(touch); break;
+      case engine::ETouchPhase::Stationary: OnTouchStationaryEvent.Raise(touch); break;
       case engine::ETouchPhase::Ended:
         _isSwipeEnded = true;
         OnTouchEndedEvent.Raise(touch);
@@ -71,10 +65,8 @@ void TouchInteractor::DetectSwipe() {
   } else if (!_eventSend && !OnSwipeEvent.Empty()) {
     const engine::Vec2 d = touch.position - _lastPosition;
     SwipeDirection direction;
-    if (std::abs(d.x) > std::abs(d.y))
-      direction = d.x > 0.0f ? SwipeDirection::Right : SwipeDirection::Left;
-    else
-      direction = d.y > 0.0f ? SwipeDirection::Up : SwipeDirection::Down;
+    if (std::abs(d.x) > std::abs(d.y)) direction = d.x > 0.0f ? SwipeDirection::Right : SwipeDirection::Left;
+    else direction = d.y > 0.0f ? SwipeDirection::Up : SwipeDirection::Down;
     OnSwipeEvent.Raise(direction);
     _isSwipeEnded = false;
     _eventSend = true;

@@ -35,8 +35,8 @@ void CameraHandler::OnTouchStart() {
   cameraUpDown.Kill();
   isDown = true;
   const engine::Vec3 position = myTransform->Position();
-  cameraUpDown = engine::DoMove(*myTransform, engine::Vec3(position.x, position.y - DIP_FRACTION * position.y, position.z),
-                                MOVE_DURATION);
+  cameraUpDown = engine::DoMove(
+      *myTransform, engine::Vec3(position.x, position.y - DIP_FRACTION * position.y, position.z), MOVE_DURATION);
 }
 
 void CameraHandler::OnTouchEnd() {

@@ -43,7 +43,8 @@ void CustomComparer::Sort(std::vector<std::shared_ptr<Level>>& levels) {
   // (an unnumbered name equals everything), where std::sort would be undefined.
   const CustomComparer comparer;
   for (size_t i = 1; i < levels.size(); ++i) {
-    for (size_t j = i; j > 0 && comparer.Compare(*levels[j], *levels[j - 1]) < 0; --j) std::swap(levels[j], levels[j - 1]);
+    for (size_t j = i; j > 0 && comparer.Compare(*levels[j], *levels[j - 1]) < 0; --j)
+      std::swap(levels[j], levels[j - 1]);
   }
 }
 

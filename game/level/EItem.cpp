@@ -6,7 +6,8 @@ namespace Orvanta {
 
 namespace {
 constexpr std::array<std::string_view, ITEM_COUNT> NAMES = {
-    "None", "Scalpel", "Scissors", "Tweezers", "Ultrasound", "Coton", "Syringe", "Vacuum", "BandAid", "Shaver", "AcneHand",
+    "None",    "Scalpel", "Scissors", "Tweezers", "Ultrasound", "Coton",
+    "Syringe", "Vacuum",  "BandAid",  "Shaver",   "AcneHand",
 };
 }  // namespace
 

@@ -6,7 +6,7 @@ namespace Orvanta {
 
 namespace {
 constexpr std::array<std::string_view, OPERATION_TYPE_COUNT> NAMES = {
-    "Waiting", "Stitch", "BandAid", "Vacuum",      "Slice",     "RemoveObject", "Clean",   "Birth",
+    "Waiting", "Stitch", "BandAid",    "Vacuum",      "Slice",     "RemoveObject", "Clean",   "Birth",
     "Shave",   "Cut",    "Ultrasound", "PlaceObject", "Injection", "BigWorm",      "AcnePop",
 };
 }  // namespace

@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/publisher/Publisher.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
 #include "game/level/Constants.h"
 #include "game/level/LevelManager.h"
 #include "game/level/Operation.h"
@@ -83,7 +83,8 @@ void Fruit::Init(const std::vector<EOperationType>& types) {
 
 void Fruit::InitOperation(EOperationType type) {
   // A kind the patient cannot play selects no operation, rather than replaying the previous one.
-  const OperationFinder& finder = IsOperationKind(type) ? OperationTable()[static_cast<size_t>(type)] : OperationFinder();
+  const OperationFinder& finder =
+      IsOperationKind(type) ? OperationTable()[static_cast<size_t>(type)] : OperationFinder();
   currentOperation = finder ? finder(gameObject) : nullptr;
   Operation* operation = currentOperation.Get();
   if (!operation) {
@@ -118,7 +119,8 @@ void Fruit::GetNextState(EOperationType type) {
   LevelManager* manager = LevelManager::instance.Get();
   if (manager) engine::Publisher::Analytics().LevelSucceeded(manager->GetLevelIdForAnalytics(operationNumber));
 
-  const std::string finishedLine = "Fruit: " + gameObject.name + " Finished Operation Number: " + std::to_string(operationNumber);
+  const std::string finishedLine =
+      "Fruit: " + gameObject.name + " Finished Operation Number: " + std::to_string(operationNumber);
   if (operationNumber + 1 == stageCount) {
     engine::Log::Debug(finishedLine);
     if (Operation* operation = currentOperation.Get()) operation->PlayEndFaceAnimation();

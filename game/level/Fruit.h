@@ -29,9 +29,10 @@ class Fruit : public engine::Component {
   // Finds the operation component that plays one stage kind on the patient's object.
   using OperationFinder = std::function<Operation*(const engine::SceneObject&)>;
 
-  Orvanta::AudioType AudioType = Orvanta::AudioType::DomatesKesme;  // the cue played while the scalpel cuts this patient
-  engine::Vec3 initialAngle{0.0f};    // degrees, applied each time the patient is shown
-  engine::Vec3 positionOffset{0.0f};  // added to the position each time the patient is shown
+  Orvanta::AudioType AudioType =
+      Orvanta::AudioType::DomatesKesme;  // the cue played while the scalpel cuts this patient
+  engine::Vec3 initialAngle{0.0f};       // degrees, applied each time the patient is shown
+  engine::Vec3 positionOffset{0.0f};     // added to the position each time the patient is shown
   engine::Ref<engine::SkinnedMeshRenderer> fruitSkinnedMesh;
   engine::Ref<engine::SkinnedMeshRenderer> stitchesMesh;
   engine::Ref<engine::SceneObject> glasses;  // a patient wearing them keeps its eyes closed until the start

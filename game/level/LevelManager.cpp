@@ -112,7 +112,8 @@ void LevelManager::LoadLevel() {
 void LevelManager::SpawnFruit() {
   engine::World& world = GetWorld();
   const std::string prefab = "Fruits/" + currentLevel->fruitName;
-  if (!world.HasPrefab(prefab)) throw engine::ContentError(currentLevel->file, "fruitName", "no patient template " + prefab);
+  if (!world.HasPrefab(prefab))
+    throw engine::ContentError(currentLevel->file, "fruitName", "no patient template " + prefab);
   const engine::Vec3 position = spawnPoint ? spawnPoint->Position() : engine::Vec3(0.0f);
   engine::SceneObject& copy = world.Instantiate(prefab, position);
   Fruit* fruit = copy.GetComponent<Fruit>();
@@ -135,8 +136,9 @@ void LevelManager::LevelComplete() {
   const bool noMoreRewards =
       levelNumber > LAST_LEVEL_WITH_REWARDS ||
       (GetAbTestGroup("new_tool_skin") == 0 && levelNumber > LAST_LEVEL_WITH_REWARDS_WITHOUT_NEW_SKINS);
-  const std::vector<LevelCompleteReward> rewards =
-      noMoreRewards || !currentLevel ? std::vector<LevelCompleteReward>{{EItem::None, 0.0f}} : currentLevel->completeRewards;
+  const std::vector<LevelCompleteReward> rewards = noMoreRewards || !currentLevel
+                                                       ? std::vector<LevelCompleteReward>{{EItem::None, 0.0f}}
+                                                       : currentLevel->completeRewards;
   OnLevelCompleteEvent.Raise(levelNumber, rewards);
 }
 
@@ -155,7 +157,8 @@ std::string LevelManager::GetLevelIdForAnalytics(int stageNumber) const {
 int LevelManager::GetLevelMoney(bool isAfterLevel) const {
   // Before any level is finished there is no previous level; the first one's coins stand in.
   const int i = std::max(isAfterLevel ? levelNumber - 1 : levelNumber, 0);
-  if (i < static_cast<int>(levels.size()) && i < static_cast<int>(LevelEarnings.size())) return LevelEarnings[static_cast<size_t>(i)];
+  if (i < static_cast<int>(levels.size()) && i < static_cast<int>(LevelEarnings.size()))
+    return LevelEarnings[static_cast<size_t>(i)];
   return isVIPLevelPlaying ? VIP_LEVEL_MONEY : LEVEL_MONEY;
 }
 

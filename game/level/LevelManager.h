@@ -33,7 +33,8 @@ class LevelManager : public engine::Component {
   static inline engine::Event<> OnMetaGameLoaded;
   static inline engine::Event<const Level&, int, bool> OnLevelLoadedEvent;  // level, levelNumber, isVIP
   static inline engine::Event<> OnLevelStartEvent;
-  static inline engine::Event<int, const std::vector<LevelCompleteReward>&> OnLevelCompleteEvent;  // finished levelNumber, rewards
+  static inline engine::Event<int, const std::vector<LevelCompleteReward>&>
+      OnLevelCompleteEvent;  // finished levelNumber, rewards
   static inline engine::Event<EOperationType> OnOperationStart;
   static inline engine::Event<EOperationType, engine::VirtualCamera&> OnCameraChange;
   static inline engine::Event<EOperationType> OnOperationComplete;
@@ -58,9 +59,9 @@ class LevelManager : public engine::Component {
   engine::Ref<engine::Transform> spawnPoint;  // where patients appear
   engine::Ref<engine::SceneObject> levelEndStarParticle;
   engine::Ref<engine::SceneObject> levelEndHeartParticle;
-  std::string operationEndParticle;  // prefab of the confetti shown between stages
+  std::string operationEndParticle;                   // prefab of the confetti shown between stages
   engine::Ref<engine::SceneObject> fruitJumphandler;  // the object of the level-end jump
-  std::vector<std::shared_ptr<Level>> levels;  // sorted level list of the active group
+  std::vector<std::shared_ptr<Level>> levels;         // sorted level list of the active group
   bool isVIPLevelPlaying = false;
   int editorLevelNumber = 0;  // editor-time settings, not read by the game
   bool ignoreEditor = false;

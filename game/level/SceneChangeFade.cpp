@@ -30,8 +30,8 @@ void SceneChangeFade::Flash() {
   effect->factor = 1.0f;
   const engine::Ref<engine::TransitionEffect> target = effect;
   fade = engine::TweenTo<float>(
-      engine::TweenTarget(*effect), [target] { return target->factor; }, [target](float f) { target->factor = f; }, 0.0f,
-      FADE_DURATION);
+      engine::TweenTarget(*effect), [target] { return target->factor; }, [target](float f) { target->factor = f; },
+      0.0f, FADE_DURATION);
 }
 
 }  // namespace Orvanta

@@ -67,10 +67,8 @@ void ToolController::StopGlides() {
 void ToolController::Update() {
   if (!isActive) return;
   const engine::Input& input = GetWorld().input;
-  if (input.GetPointerDown())
-    onTouchBegan.Raise();
-  else if (input.GetPointerUp())
-    onTouchEnded.Raise();
+  if (input.GetPointerDown()) onTouchBegan.Raise();
+  else if (input.GetPointerUp()) onTouchEnded.Raise();
 }
 
 }  // namespace Orvanta::OperationTools

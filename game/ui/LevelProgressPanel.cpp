@@ -106,10 +106,8 @@ void LevelProgressPanel::OnLevelLoaded(const Level& levelData, int, bool) {
     }
     return;
   }
-  if (stages.size() % 2 == 0)
-    PlaceEvenStages(stages);
-  else
-    PlaceOddStages(stages);
+  if (stages.size() % 2 == 0) PlaceEvenStages(stages);
+  else PlaceOddStages(stages);
 }
 
 void LevelProgressPanel::PlaceEvenStages(const std::vector<EOperationType>& stages) { PlaceStages(stages); }

@@ -90,8 +90,7 @@ void StageIndicator::SetState(EState newState) {
       SetShown(done, false);
       SetShown(active, true);
       break;
-    case EState::None:
-      break;
+    case EState::None: break;
   }
   state = newState;
 }

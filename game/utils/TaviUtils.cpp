@@ -20,6 +20,8 @@ int TaviUtils::GetLevelId() { return engine::SettingsStore::Instance().GetInt(LE
 
 void TaviUtils::SetLevelId(int levelId) { engine::SettingsStore::Instance().SetInt(LEVEL_ID, levelId); }
 
-std::string TaviUtils::ConvertLevelId(int levelId) { return std::to_string(static_cast<long long>(levelId) * 1000 + 1); }
+std::string TaviUtils::ConvertLevelId(int levelId) {
+  return std::to_string(static_cast<long long>(levelId) * 1000 + 1);
+}
 
 }  // namespace Helpers

@@ -45,7 +45,9 @@ class TaviUtils {
   static std::string ConvertLevelId(int levelId);
 
  private:
-  static size_t DrawIndex(size_t count) { return static_cast<size_t>(engine::Random::Range(0, static_cast<int>(count))); }
+  static size_t DrawIndex(size_t count) {
+    return static_cast<size_t>(engine::Random::Range(0, static_cast<int>(count)));
+  }
 };
 
 }  // namespace Helpers

@@ -4,7 +4,6 @@
 #include <iterator>
 #include <stdexcept>
 
-
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
@@ -19,14 +18,16 @@ GlFont::GlFont(const std::string& path) {
   if (!file) throw std::runtime_error("font not found: " + path);
   const std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   stbtt_fontinfo info;
-  if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) throw std::runtime_error("not a font: " + path);
+  if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
+    throw std::runtime_error("not a font: " + path);
 
   std::vector<unsigned char> coverage(kAtlas * kAtlas);
   std::vector<stbtt_packedchar> packed(LAST - FIRST + 1);
   stbtt_pack_context pc;
   stbtt_PackBegin(&pc, coverage.data(), kAtlas, kAtlas, 0, 2, nullptr);
   stbtt_PackSetOversampling(&pc, 2, 2);
-  stbtt_PackFontRange(&pc, ttf.data(), 0, BAKE_SIZE, static_cast<int>(FIRST), static_cast<int>(packed.size()), packed.data());
+  stbtt_PackFontRange(&pc, ttf.data(), 0, BAKE_SIZE, static_cast<int>(FIRST), static_cast<int>(packed.size()),
+                      packed.data());
   stbtt_PackEnd(&pc);
 
   atlas_ = std::make_shared<engine::Texture>(kAtlas, kAtlas, engine::Color(0.0f));

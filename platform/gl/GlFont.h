@@ -38,7 +38,8 @@ class GlFont : public engine::ITextMeasurer {
         continue;
       }
       unsigned cp = extra == 0 ? c : (c & (0x3Fu >> extra));
-      for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3Fu);
+      for (int k = 1; k <= extra; ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3Fu);
       f(cp);
       i += static_cast<size_t>(extra) + 1;
     }

@@ -29,11 +29,13 @@ std::shared_ptr<Texture> SoftDot() {
 }
 
 float Opacity(const Material& m) {
-  return m.GetFloat("_Opacity", 1.0f) * m.GetFloat("_opacity", 1.0f) * m.GetFloat("_opacity1", 1.0f) * m.GetFloat("_fade", 1.0f);
+  return m.GetFloat("_Opacity", 1.0f) * m.GetFloat("_opacity", 1.0f) * m.GetFloat("_opacity1", 1.0f) *
+         m.GetFloat("_fade", 1.0f);
 }
 
 bool IsTransparent(const Material& m) {
-  return m.transparent || m.shader == EShader::Transparent || Opacity(m) < 0.999f || m.GetColor(Material::COLOR).a < 0.999f;
+  return m.transparent || m.shader == EShader::Transparent || Opacity(m) < 0.999f ||
+         m.GetColor(Material::COLOR).a < 0.999f;
 }
 
 }  // namespace
@@ -76,7 +78,8 @@ void GlRenderer::EnsureShadowMap() {
   if (shadowFbo_) return;
   glGenTextures(1, &shadowTex_);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+               nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -186,8 +189,8 @@ void GlRenderer::Upload(GpuMesh& g, const Renderer& r) {
   }
   if (g.version == 0 || g.indexCount != static_cast<GLsizei>(m.indices.size())) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)), m.indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
+                 m.indices.data(), GL_STATIC_DRAW);
     g.indexCount = static_cast<GLsizei>(m.indices.size());
   }
   glBindVertexArray(0);
@@ -249,7 +252,9 @@ void GlRenderer::DrawScene(World& world, const RenderView& view) {
       (IsTransparent(*m) ? transparent : opaque).push_back({r, m, g, depth});
     }
   }
-  std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.material->renderQueue < b.material->renderQueue; });
+  std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    return a.material->renderQueue < b.material->renderQueue;
+  });
   std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
     return a.depth > b.depth;
@@ -260,7 +265,8 @@ void GlRenderer::DrawScene(World& world, const RenderView& view) {
   if (shadows) {
     const float radius = settings.shadowDistance * 0.5f;
     const Vec3 focus = view.position + view.forward * radius;
-    const Mat4 lightView = glm::lookAtLH(focus + lightDir * radius * 2.0f, focus, std::abs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0));
+    const Mat4 lightView = glm::lookAtLH(focus + lightDir * radius * 2.0f, focus,
+                                         std::abs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0));
     const Mat4 lightProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.01f, radius * 4.0f);
     lightViewProj_ = lightProj * lightView;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -317,7 +323,8 @@ void GlRenderer::DrawParticles(World& world, const RenderView& view) {
   std::vector<QuadVertex> verts;
   const Mat4 viewProj = view.projection * view.view;
   for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
-    if (!ps->IsActiveAndEnabled() || ps->Particles().empty() || !(view.cullingMask & (1u << ps->gameObject.layer))) continue;
+    if (!ps->IsActiveAndEnabled() || ps->Particles().empty() || !(view.cullingMask & (1u << ps->gameObject.layer)))
+      continue;
     verts.clear();
     const Mat4& local = ps->transform.LocalToWorldMatrix();
     for (const Particle& p : ps->Particles()) {
@@ -343,7 +350,8 @@ void GlRenderer::DrawParticles(World& world, const RenderView& view) {
     else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(quadVao_);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(QuadVertex)), verts.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(QuadVertex)), verts.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
     ++drawCalls_;
   }
@@ -365,7 +373,8 @@ void GlRenderer::DrawScreenQuads(const std::vector<QuadVertex>& vertices, const 
   TextureFor(texture);
   glBindVertexArray(quadVao_);
   glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(QuadVertex)), vertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(QuadVertex)), vertices.data(),
+               GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
   glBindVertexArray(0);
   ++drawCalls_;
@@ -378,7 +387,8 @@ std::vector<std::uint8_t> GlRenderer::ReadPixels() const {
   std::vector<std::uint8_t> flipped(rows.size());
   const size_t stride = static_cast<size_t>(width_) * 4;
   for (int y = 0; y < height_; ++y)
-    std::copy_n(&rows[static_cast<size_t>(height_ - 1 - y) * stride], stride, &flipped[static_cast<size_t>(y) * stride]);
+    std::copy_n(&rows[static_cast<size_t>(height_ - 1 - y) * stride], stride,
+                &flipped[static_cast<size_t>(y) * stride]);
   for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
   return flipped;
 }

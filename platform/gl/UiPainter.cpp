@@ -15,7 +15,9 @@ Vec2 At(const UiQuad& q, float s, float t) {
   const Vec2 origin = q.corners[0], right = q.corners[3] - q.corners[0], up = q.corners[1] - q.corners[0];
   return origin + right * s + up * t;
 }
-Vec2 Uv(const UiQuad& q, float s, float t) { return Vec2(Lerp(q.uvMin.x, q.uvMax.x, s), Lerp(q.uvMin.y, q.uvMax.y, t)); }
+Vec2 Uv(const UiQuad& q, float s, float t) {
+  return Vec2(Lerp(q.uvMin.x, q.uvMax.x, s), Lerp(q.uvMin.y, q.uvMax.y, t));
+}
 }  // namespace
 
 UiPainter::UiPainter(GlRenderer& renderer) : renderer_(renderer), white_(std::make_shared<Texture>(1, 1, Color(1.0f))) {
@@ -40,7 +42,9 @@ void UiPainter::Flush() {
   vertices_.clear();
 }
 
-void UiPainter::Emit(Vec2 p, Vec2 uv, Color c) { vertices_.push_back({p.x, p.y, 0.0f, uv.x, uv.y, c.r, c.g, c.b, c.a}); }
+void UiPainter::Emit(Vec2 p, Vec2 uv, Color c) {
+  vertices_.push_back({p.x, p.y, 0.0f, uv.x, uv.y, c.r, c.g, c.b, c.a});
+}
 
 void UiPainter::Draw(World& world) {
   list_.Build(world);
@@ -66,7 +70,8 @@ void UiPainter::AddQuad(const UiQuad& q) {
   if (q.radialFill) {
     if (q.fillAmount <= 0.0f) return;
     // A fan about the centre, sweeping from the origin side; points land on the quad's edge.
-    const float start = (static_cast<float>(q.fillOrigin) * -90.0f - 90.0f) * DEG2RAD;  // 0 bottom, 1 right, 2 top, 3 left
+    const float start =
+        (static_cast<float>(q.fillOrigin) * -90.0f - 90.0f) * DEG2RAD;  // 0 bottom, 1 right, 2 top, 3 left
     const float sweep = q.fillAmount * 2.0f * PI * (q.fillClockwise ? -1.0f : 1.0f);
     const int steps = std::max(4, static_cast<int>(64 * q.fillAmount));
     auto edge = [&](float a) {
@@ -93,7 +98,8 @@ void UiPainter::AddQuad(const UiQuad& q) {
   const float vs[4] = {q.uvMin.y, q.uvMin.y + q.uvBorder.y * span.y, q.uvMax.y - q.uvBorder.w * span.y, q.uvMax.y};
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 3; ++x)
-      if (s[x + 1] > s[x] && t[y + 1] > t[y]) cell(s[x], t[y], s[x + 1], t[y + 1], Vec2(us[x], vs[y]), Vec2(us[x + 1], vs[y + 1]));
+      if (s[x + 1] > s[x] && t[y + 1] > t[y])
+        cell(s[x], t[y], s[x + 1], t[y + 1], Vec2(us[x], vs[y]), Vec2(us[x + 1], vs[y + 1]));
 }
 
 void UiPainter::AddText(const UiText& t) {
@@ -101,8 +107,8 @@ void UiPainter::AddText(const UiText& t) {
   if (!font_) {
     for (const UiText::Line& line : t.lines) {
       UiQuad box;
-      box.corners = {line.origin, line.origin + Vec2(0, t.fontSize * 0.7f), line.origin + Vec2(line.width, t.fontSize * 0.7f),
-                     line.origin + Vec2(line.width, 0)};
+      box.corners = {line.origin, line.origin + Vec2(0, t.fontSize * 0.7f),
+                     line.origin + Vec2(line.width, t.fontSize * 0.7f), line.origin + Vec2(line.width, 0)};
       box.color = t.color;
       AddQuad(box);
     }

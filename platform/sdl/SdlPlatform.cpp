@@ -42,7 +42,8 @@ SdlPlatform::SdlPlatform(const PlatformOptions& options) : options_(options) {
   if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -57,8 +58,8 @@ SdlPlatform::SdlPlatform(const PlatformOptions& options) : options_(options) {
   if (!window_) {  // no multisampling available: try again without it
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
-                               options.windowHeight, flags);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options.windowWidth, options.windowHeight, flags);
   }
   if (!window_) throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
   context_ = SDL_GL_CreateContext(window_);
@@ -66,8 +67,8 @@ SdlPlatform::SdlPlatform(const PlatformOptions& options) : options_(options) {
     SDL_DestroyWindow(window_);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
-                               options.windowHeight, flags);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options.windowWidth, options.windowHeight, flags);
     context_ = window_ ? SDL_GL_CreateContext(window_) : nullptr;
   }
   if (!context_) throw std::runtime_error(std::string("OpenGL 3.3 context: ") + SDL_GetError());
@@ -97,8 +98,8 @@ void SdlPlatform::Attach(World& world) {
   OpenAudio(world);
   Haptics::Instance().SetDeviceSink([this](EImpact impact) {
     if (controller_)
-      SDL_GameControllerRumble(controller_, impact == EImpact::Heavy ? 0xC000 : 0x6000, impact == EImpact::Heavy ? 0xFFFF : 0x8000,
-                               impact == EImpact::Heavy ? 60 : 30);
+      SDL_GameControllerRumble(controller_, impact == EImpact::Heavy ? 0xC000 : 0x6000,
+                               impact == EImpact::Heavy ? 0xFFFF : 0x8000, impact == EImpact::Heavy ? 60 : 30);
   });
 }
 
@@ -145,7 +146,8 @@ void SdlPlatform::UpdateScreenSize(World& world) {
 }
 
 Vec2 SdlPlatform::ToScreen(int x, int y) const {
-  return Vec2(static_cast<float>(x) * pixelScaleX_, static_cast<float>(drawableHeight_) - static_cast<float>(y) * pixelScaleY_);
+  return Vec2(static_cast<float>(x) * pixelScaleX_,
+              static_cast<float>(drawableHeight_) - static_cast<float>(y) * pixelScaleY_);
 }
 
 void SdlPlatform::ToggleFullscreen() {
@@ -168,10 +170,12 @@ bool SdlPlatform::PumpEvents(World& world) {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize(world);
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) in.PushMouseDown(ToScreen(e.button.x, e.button.y));
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          in.PushMouseDown(ToScreen(e.button.x, e.button.y));
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) in.PushMouseUp(ToScreen(e.button.x, e.button.y));
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          in.PushMouseUp(ToScreen(e.button.x, e.button.y));
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID) in.PushMouseMove(ToScreen(e.motion.x, e.motion.y));
@@ -179,7 +183,8 @@ bool SdlPlatform::PumpEvents(World& world) {
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
-        const Vec2 p(e.tfinger.x * static_cast<float>(drawableWidth_), (1.0f - e.tfinger.y) * static_cast<float>(drawableHeight_));
+        const Vec2 p(e.tfinger.x * static_cast<float>(drawableWidth_),
+                     (1.0f - e.tfinger.y) * static_cast<float>(drawableHeight_));
         const int finger = static_cast<int>(e.tfinger.fingerId);
         if (e.type == SDL_FINGERDOWN) in.PushTouchDown(finger, p);
         else if (e.type == SDL_FINGERMOTION) in.PushTouchMove(finger, p);

@@ -52,8 +52,8 @@ fs::path EmptyFolder(const std::string& name) {
 ProgramRun RunProgram(const std::string& flags, const fs::path& dataDir) {
   const fs::path out = dataDir.parent_path() / (dataDir.filename().string() + ".out");
   const fs::path err = dataDir.parent_path() / (dataDir.filename().string() + ".err");
-  const std::string command = std::string(ORCHARD_BINARY_DIR) + "/orchard-er --headless --data-dir " + dataDir.string() +
-                              " " + flags + " >" + out.string() + " 2>" + err.string();
+  const std::string command = std::string(ORCHARD_BINARY_DIR) + "/orchard-er --headless --data-dir " +
+                              dataDir.string() + " " + flags + " >" + out.string() + " 2>" + err.string();
   const int status = std::system(command.c_str());
   ProgramRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
   fs::remove(out);
@@ -77,7 +77,8 @@ std::vector<PlayedLevel> LevelLines(const std::string& out) {
     if (!std::regex_match(text, m, line)) continue;
     PlayedLevel level{std::stoi(m[1]), m[2], {}, std::stoi(m[4])};
     std::istringstream stages(m[3]);
-    for (std::string stage; std::getline(stages, stage, ',');) level.stages.push_back(stage.substr(stage.find_first_not_of(' ')));
+    for (std::string stage; std::getline(stages, stage, ',');)
+      level.stages.push_back(stage.substr(stage.find_first_not_of(' ')));
     levels.push_back(level);
   }
   return levels;
@@ -138,7 +139,8 @@ TEST(AutoplayRunTest, FinishesLevelsThroughInputAloneAndTheGameRecordsThem) {
   };
   const Case cases[] = {
       {"plain", "--autoplay --levels 4", 4, 1, false},
-      {"rewarded, level group B, rate-us popup", "--autoplay rewarded --levels 3 --ab level_ab_test=1 --ab rate_us=1", 3, 3, true},
+      {"rewarded, level group B, rate-us popup", "--autoplay rewarded --levels 3 --ab level_ab_test=1 --ab rate_us=1",
+       3, 3, true},
       {"monkey", "--autoplay monkey --levels 2 --seed 3", 2, 1, false},
   };
   const std::vector<int> LEVEL_COINS = {50, 65, 75, 100};  // what the first levels pay
@@ -157,7 +159,8 @@ TEST(AutoplayRunTest, FinishesLevelsThroughInputAloneAndTheGameRecordsThem) {
       EXPECT_EQ(levels[i].coins, LEVEL_COINS[i] * c.coinFactor) << "level " << i + 1;
       coins += levels[i].coins;
     }
-    EXPECT_NE(run.out.find("autoplay: " + std::to_string(c.levels) + " levels, coins " + std::to_string(coins)), std::string::npos)
+    EXPECT_NE(run.out.find("autoplay: " + std::to_string(c.levels) + " levels, coins " + std::to_string(coins)),
+              std::string::npos)
         << run.out;
 
     {
@@ -171,7 +174,8 @@ TEST(AutoplayRunTest, FinishesLevelsThroughInputAloneAndTheGameRecordsThem) {
       EXPECT_EQ(store.GetInt("RateUs", 0), 0);
     }
 
-    const std::vector<std::string> missing = MissingInOrder(ReadFile(dataDir / "orchard-er.log"), ExpectedLogLines(levels));
+    const std::vector<std::string> missing =
+        MissingInOrder(ReadFile(dataDir / "orchard-er.log"), ExpectedLogLines(levels));
     EXPECT_TRUE(missing.empty()) << "not in the log in that order:" << Joined(missing);
 
     std::vector<std::string> expectedEvents;

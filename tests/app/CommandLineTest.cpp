@@ -18,9 +18,11 @@ app::CommandLine Parse(std::initializer_list<const char*> args) {
 }
 
 TEST(CommandLineTest, ReadsEveryFlag) {
-  const app::CommandLine c = Parse({"--headless", "--frames", "10", "--fixed-dt", "0.02", "--data-dir", "/tmp/x", "--seed", "7",
-                                    "--ab", "level_ab_test=B", "--remote", "final_ad_test=1", "--window", "720x1280",
-                                    "--autoplay", "rewarded", "--levels", "4", "--screenshot", "a.png", "--log", "l.txt"});
+  const app::CommandLine c =
+      Parse({"--headless", "--frames",   "10",       "--fixed-dt",      "0.02",     "--data-dir",      "/tmp/x",
+             "--seed",     "7",          "--ab",     "level_ab_test=B", "--remote", "final_ad_test=1", "--window",
+             "720x1280",   "--autoplay", "rewarded", "--levels",        "4",        "--screenshot",    "a.png",
+             "--log",      "l.txt"});
   EXPECT_TRUE(c.headless);
   EXPECT_EQ(c.frames, 10);
   EXPECT_DOUBLE_EQ(*c.fixedDt, 0.02);
@@ -37,8 +39,9 @@ TEST(CommandLineTest, ReadsEveryFlag) {
 }
 
 TEST(CommandLineTest, BadFlagsNameTheFlag) {
-  const std::vector<std::vector<const char*>> cases = {
-      {"--frames"}, {"--frames", "ten"}, {"--fixed-dt", "0"}, {"--window", "big"}, {"--ab", "noequals"}, {"--nope"}, {"--levels", "0"}};
+  const std::vector<std::vector<const char*>> cases = {{"--frames"},        {"--frames", "ten"},  {"--fixed-dt", "0"},
+                                                       {"--window", "big"}, {"--ab", "noequals"}, {"--nope"},
+                                                       {"--levels", "0"}};
   for (const auto& args : cases) {
     std::vector<const char*> argv{"orchard-er"};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -72,7 +75,8 @@ struct ProgramRun {
 };
 
 ProgramRun RunProgramCapturing(const std::string& args, const std::filesystem::path& outputFile) {
-  const std::string cmd = std::string(ORCHARD_BINARY_DIR) + "/orchard-er " + args + " >" + outputFile.string() + " 2>&1";
+  const std::string cmd =
+      std::string(ORCHARD_BINARY_DIR) + "/orchard-er " + args + " >" + outputFile.string() + " 2>&1";
   const int status = std::system(cmd.c_str());
   std::stringstream output;
   output << std::ifstream(outputFile).rdbuf();

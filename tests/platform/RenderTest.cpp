@@ -75,7 +75,8 @@ class RenderTest : public ::testing::Test {
   }
   // Renders one frame; with ORCHARD_DUMP=<folder> the frame is also written there for a look.
   void Render(const std::string& name) {
-    if (const char* dump = std::getenv("ORCHARD_DUMP")) device->CaptureNextFrame(std::string(dump) + "/" + name + ".png");
+    if (const char* dump = std::getenv("ORCHARD_DUMP"))
+      device->CaptureNextFrame(std::string(dump) + "/" + name + ".png");
     world->Step();
   }
   Vec2 Project(Vec3 p) const { return Vec2(Camera::Main(*world)->WorldToScreenPoint(p)); }
@@ -127,7 +128,8 @@ TEST_F(RenderTest, BlendShapeChangeMovesTheSilhouette) {
 TEST_F(RenderTest, TransparentObjectBlendsWithWhatIsBehind) {
   Open(270, 480);
   BuildStage();
-  Add("Back", content::MeshFactory::Box(Vec3(3, 3, 0.1f)), Color(0.1f, 0.9f, 0.1f, 1.0f)).transform.SetPosition(Vec3(0, 1, 2));
+  Add("Back", content::MeshFactory::Box(Vec3(3, 3, 0.1f)), Color(0.1f, 0.9f, 0.1f, 1.0f))
+      .transform.SetPosition(Vec3(0, 1, 2));
   MeshRenderer& glass = Add("Glass", content::MeshFactory::Box(Vec3(1, 1, 0.1f)), Color(0.9f, 0.1f, 0.1f, 1.0f));
   glass.transform.SetPosition(Vec3(0, 1, 0));
   glass.GetMaterial().SetFloat("_Opacity", 0.5f);
@@ -189,7 +191,9 @@ TEST_F(RenderTest, ScreenshotHasTheWindowSize) {
   unsigned char header[24] = {};
   ASSERT_EQ(std::fread(header, 1, 24, f), 24u);
   std::fclose(f);
-  const auto be32 = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
+  const auto be32 = [&](int at) {
+    return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+  };
   EXPECT_EQ(be32(16), 200);
   EXPECT_EQ(be32(20), 320);
   std::filesystem::remove(path);

@@ -24,11 +24,11 @@ namespace Orvanta::OperationTools {
 // as it touched the skin.
 class ScalpelController : public ToolController {
  public:
-  static constexpr float HOVER_HEIGHT = 1.3f;   // world height of the blade between touches
+  static constexpr float HOVER_HEIGHT = 1.3f;    // world height of the blade between touches
   static constexpr float HOVER_OFFSET_X = 0.1f;  // the hover point sits this far to +X of the cut
   static constexpr float DESCENT_TIME = 0.5f;
   static constexpr float LIFT_TIME = 0.5f;
-  static constexpr float FOLLOW_SPEED = 10.0f;   // world units per second toward currentSlicePosition
+  static constexpr float FOLLOW_SPEED = 10.0f;  // world units per second toward currentSlicePosition
   static constexpr float HAPTIC_INTERVAL = 0.05f;
 
   // The finger's displacement of one accepted step: the previous point minus the current one, on

@@ -70,8 +70,7 @@ void Slice::Init(Fruit& fruit) {
   if (OperationTools::ScalpelController* tool = scalpel.Get())
     tool->InitController(PositionOf(currentSliceable.startPoint), LocalRotationOf(currentSliceable.startPoint),
                          currentSliceable.axis);
-  else
-    engine::Log::Error("Slice: there is no scalpel on the tray");
+  else engine::Log::Error("Slice: there is no scalpel on the tray");
   pause = StartPause(true);
   LevelManager::OnOperationStart.Raise(EOperationType::Slice);
 }

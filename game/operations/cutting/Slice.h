@@ -29,7 +29,7 @@ class Slice : public Operation {
  public:
   static constexpr float OPEN_WEIGHT = 96.0f;  // a cut this far open counts as made and snaps to 100
   static constexpr float FULL_WEIGHT = 100.0f;
-  static constexpr float PAUSE = 1.0f;  // seconds before a cut takes steps: the scalpel's glide in
+  static constexpr float PAUSE = 1.0f;        // seconds before a cut takes steps: the scalpel's glide in
   static constexpr float REST_PIXELS = 5.0f;  // a finger within this of its last step is resting
 
   struct Sliceable {
@@ -37,7 +37,7 @@ class Slice : public Operation {
     engine::Ref<engine::Transform> startPoint;  // its local rotation is given to the scalpel
     engine::Ref<engine::Transform> endPoint;
     engine::Ref<GuideLine> guideLine;
-    float speedFactor = 1.0f;  // how many times faster than the finger the cut opens
+    float speedFactor = 1.0f;          // how many times faster than the finger the cut opens
     EDragAxis axis = EDragAxis::None;  // None is taken as Z; a Y cut cannot be made
   };
 

@@ -65,7 +65,8 @@ class AutoplayTest : public ::testing::Test {
   void StartBot(app::AutoplaySettings settings) { bot = std::make_unique<app::Autoplay>(*world, settings, out, err); }
 
   // Frames until the bot is done, `until` holds, or the clock passes `seconds`.
-  void Play(float seconds, const std::function<bool()>& until = [] { return false; }) {
+  void Play(
+      float seconds, const std::function<bool()>& until = [] { return false; }) {
     while (!bot->IsFinished() && !until() && world->time.unscaledTime < seconds) {
       bot->BeforeFrame();
       world->Step();
@@ -94,8 +95,10 @@ TEST_F(AutoplayTest, AStageNotFinishedInTimeFailsWithWhatTheBotSaw) {
   for (Orvanta::Slice::Sliceable& cut : slice->sliceables) cut.speedFactor = 0.001f;
   Play(60.0f);
   ASSERT_TRUE(bot->HasFailed()) << out.str();
-  EXPECT_NE(bot->Failure().find("autoplay: level 1 Tomato, stage 1 of 1 (Slice): not finished after 6 s of game time; last saw: cut 1 of 1"),
-            std::string::npos)
+  EXPECT_NE(
+      bot->Failure().find(
+          "autoplay: level 1 Tomato, stage 1 of 1 (Slice): not finished after 6 s of game time; last saw: cut 1 of 1"),
+      std::string::npos)
       << bot->Failure();
   EXPECT_EQ(err.str(), bot->Failure() + "\n");
   EXPECT_TRUE(bot->Levels().empty());

@@ -36,9 +36,23 @@ TEST(FingerTest, NeverMovesFasterThanItsSpeedAndMakesOneEdgeAFrame) {
   };
   const Case cases[] = {
       {"tap across the screen", [](Finger& f) { f.Tap(Vec2(500.0f, 900.0f)); }},
-      {"two taps on one spot", [](Finger& f) { f.Tap(Vec2(10.0f, 10.0f)); f.Tap(Vec2(10.0f, 10.0f)); }},
-      {"press, drag, release", [](Finger& f) { f.Press(Vec2(100.0f, 100.0f)); f.MoveTo(Vec2(400.0f, 100.0f)); f.Release(); }},
-      {"release right after a press", [](Finger& f) { f.Press(Vec2(0.0f)); f.Abort(); f.Release(); }},
+      {"two taps on one spot",
+       [](Finger& f) {
+         f.Tap(Vec2(10.0f, 10.0f));
+         f.Tap(Vec2(10.0f, 10.0f));
+       }},
+      {"press, drag, release",
+       [](Finger& f) {
+         f.Press(Vec2(100.0f, 100.0f));
+         f.MoveTo(Vec2(400.0f, 100.0f));
+         f.Release();
+       }},
+      {"release right after a press",
+       [](Finger& f) {
+         f.Press(Vec2(0.0f));
+         f.Abort();
+         f.Release();
+       }},
   };
   for (const Case& c : cases) {
     Finger finger(SPEED);

@@ -33,7 +33,8 @@ TEST_F(ScreenReaderTest, ATapPointOnlyWhereATapWouldReachTheButton) {
       {"plain", [](engine::Button&) {}, true, true},
       {"not interactable", [](engine::Button& b) { b.interactable = false; }, false, false},
       {"hidden", [](engine::Button& b) { b.gameObject.SetActive(false); }, false, false},
-      {"faded out", [](engine::Button& b) { b.gameObject.AddComponent<engine::CanvasGroup>().alpha = 0.1f; }, false, false},
+      {"faded out", [](engine::Button& b) { b.gameObject.AddComponent<engine::CanvasGroup>().alpha = 0.1f; }, false,
+       false},
       {"covered whole", [&](engine::Button&) { cover(Vec2(0.0f), Vec2(1080.0f, 1920.0f)); }, false, false},
       {"centre covered", [&](engine::Button&) { cover(centre - Vec2(30.0f), Vec2(60.0f)); }, true, false},
   };

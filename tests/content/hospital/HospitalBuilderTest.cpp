@@ -168,15 +168,24 @@ TEST_F(HospitalBuilderTest, ABadDescriptorStopsNamingTheFileAndTheFieldAndLeaves
   };
   const Case cases[] = {
       {"unknown model", [](nlohmann::json& j) { j["pieces"]["Decor"][0]["model"] = "piano"; }, "pieces.Decor[0].model"},
-      {"second piece with an id", [](nlohmann::json& j) { j["pieces"]["Station"][3]["id"] = 2; }, "pieces.Station[3].id"},
-      {"id beyond the prices", [](nlohmann::json& j) { j["pieces"]["Furniture"][1]["id"] = 23; }, "pieces.Furniture[1].id"},
+      {"second piece with an id", [](nlohmann::json& j) { j["pieces"]["Station"][3]["id"] = 2; },
+       "pieces.Station[3].id"},
+      {"id beyond the prices", [](nlohmann::json& j) { j["pieces"]["Furniture"][1]["id"] = 23; },
+       "pieces.Furniture[1].id"},
       {"id below -1", [](nlohmann::json& j) { j["pieces"]["Furniture"][1]["id"] = -2; }, "pieces.Furniture[1].id"},
       {"kind missing", [](nlohmann::json& j) { j["pieces"].erase("Furniture"); }, "pieces.Furniture"},
       {"bad colour", [](nlohmann::json& j) { j["room"]["wall"]["upper"] = "#ffe4d"; }, "room.wall.upper"},
-      {"camera looking at itself", [](nlohmann::json& j) { j["camera"]["lookAt"] = j["camera"]["position"]; }, "camera.lookAt"},
-      {"no such button", [](nlohmann::json& j) { j["interface"]["playButton"] = "_upgradeCanvas/_play"; }, "interface.playButton"},
-      {"no sun direction", [](nlohmann::json& j) { j["lighting"]["sunDirection"] = {0, 0, 0}; }, "lighting.sunDirection"},
-      {"unknown prop", [](nlohmann::json& j) { j["room"]["props"][1]["model"] = "cuckooClock"; }, "room.props[1].model"},
+      {"camera looking at itself", [](nlohmann::json& j) { j["camera"]["lookAt"] = j["camera"]["position"]; },
+       "camera.lookAt"},
+      {"no such button", [](nlohmann::json& j) { j["interface"]["playButton"] = "_upgradeCanvas/_play"; },
+       "interface.playButton"},
+      {"no sun direction",
+       [](nlohmann::json& j) {
+         j["lighting"]["sunDirection"] = {0, 0, 0};
+       },
+       "lighting.sunDirection"},
+      {"unknown prop", [](nlohmann::json& j) { j["room"]["props"][1]["model"] = "cuckooClock"; },
+       "room.props[1].model"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -151,10 +151,8 @@ TEST(MeshFactory, CylinderSideIsUprightAndCapsFaceOut) {
   for (std::size_t v = 0; v < mesh.VertexCount(); ++v) {
     const Vec3 p = mesh.positions[v], n = mesh.normals[v];
     const bool onSide = std::abs(glm::length(Vec2(p.x, p.z)) - 0.4f) < 1e-5f && std::abs(n.y) < 0.5f;
-    if (onSide)
-      EXPECT_NEAR(n.y, 0.0f, 1e-5f);
-    else
-      EXPECT_NEAR(n.y, p.y > 0 ? 1.0f : -1.0f, 1e-5f);
+    if (onSide) EXPECT_NEAR(n.y, 0.0f, 1e-5f);
+    else EXPECT_NEAR(n.y, p.y > 0 ? 1.0f : -1.0f, 1e-5f);
   }
 }
 

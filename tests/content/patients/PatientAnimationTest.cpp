@@ -16,8 +16,8 @@ using engine::AnimatorController;
 using engine::EAnimatorParameterKind;
 using engine::Resources;
 
-const char* const FACE_ANIMATIONS[] = {"Idle",     "Fear",   "Pain",    "Unconscious", "Sleeping", "Angry",
-                                       "Reckless", "Fever",  "Tearful", "Scream",      "Relaxed",  "HearthEye"};
+const char* const FACE_ANIMATIONS[] = {"Idle",     "Fear",  "Pain",    "Unconscious", "Sleeping", "Angry",
+                                       "Reckless", "Fever", "Tearful", "Scream",      "Relaxed",  "HearthEye"};
 const char* const ARM_ANIMATIONS[] = {"Idle", "Dance", "Fear"};
 
 std::shared_ptr<AnimatorController> Load(const std::string& path) {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "content/patients/MouthMesh.h"
-#include "engine/animation/AnimationClipBinding.h"
-#include "engine/animation/AnimatorController.h"
 #include "content/patients/PatientBuilder.h"
 #include "content/patients/SurfaceProjector.h"
+#include "engine/animation/AnimationClipBinding.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/resources/Resources.h"
 
 namespace {
@@ -123,7 +123,8 @@ TEST_F(AllPatients, MouthsCarryTheExpressionShapesFirst) {
     for (const auto* renderer : {parts.mouth.Get(), parts.mouthInside.Get()}) {
       ASSERT_EQ(renderer->BlendShapeCount(), static_cast<int>(content::MouthMesh::SHAPE_NAMES.size())) << name;
       for (int s = 0; s < renderer->BlendShapeCount(); ++s)
-        EXPECT_EQ(renderer->SharedMesh()->GetBlendShape(s).name, content::MouthMesh::SHAPE_NAMES[static_cast<std::size_t>(s)]);
+        EXPECT_EQ(renderer->SharedMesh()->GetBlendShape(s).name,
+                  content::MouthMesh::SHAPE_NAMES[static_cast<std::size_t>(s)]);
     }
 }
 
@@ -158,7 +159,8 @@ TEST_F(AllPatients, EachCutOpensOnlyNearItsSegment) {
     ASSERT_EQ(mesh.BlendShapeCount(), static_cast<int>(parts.cuts.size())) << name;
     for (std::size_t c = 0; c < parts.cuts.size(); ++c) {
       const content::PatientDescriptor::Cut& cut = descriptors[name].cuts[c];
-      const Vec3 start = parts.cuts[c].start->transform.LocalPosition(), end = parts.cuts[c].end->transform.LocalPosition();
+      const Vec3 start = parts.cuts[c].start->transform.LocalPosition(),
+                 end = parts.cuts[c].end->transform.LocalPosition();
       const float reach = cut.width + 0.25f * glm::distance(start, end);
       const std::vector<Vec3> open = Blended(mesh, parts.cuts[c].blendShapeIndex, 100.0f);
       int moved = 0;

@@ -59,10 +59,8 @@ TEST_P(BrokenDescriptor, NamesTheFileAndTheField) {
   const BrokenCase& c = GetParam();
   json j = Ball();
   const json::json_pointer pointer(c.pointer);
-  if (c.value.is_null())
-    j[pointer.parent_pointer()].erase(pointer.back());
-  else
-    j[pointer] = c.value;
+  if (c.value.is_null()) j[pointer.parent_pointer()].erase(pointer.back());
+  else j[pointer] = c.value;
   try {
     Read(j);
     FAIL() << c.what << ": no error";
@@ -86,10 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenCase{"a cut on the y axis", "/cuts/0/axis", "Y", "cuts[0].axis"},
                     BrokenCase{"a wound of a missing cut", "/wounds/0/cut", 3, "wounds[0].cut"},
                     BrokenCase{"a wound cut of text", "/wounds/0/cut", "first", "wounds[0].cut"},
-                    BrokenCase{"a pattern of an unknown kind", "/body/patterns", json::parse(R"([{"kind": "dots", "color": [1, 1, 1]}])"),
-                               "body.patterns[0].kind"},
-                    BrokenCase{"a part without a shape", "/parts", json::parse(R"([{"name": "Leaf", "color": [0, 1, 0]}])"),
-                               "parts[0].shape"}),
+                    BrokenCase{"a pattern of an unknown kind", "/body/patterns",
+                               json::parse(R"([{"kind": "dots", "color": [1, 1, 1]}])"), "body.patterns[0].kind"},
+                    BrokenCase{"a part without a shape", "/parts",
+                               json::parse(R"([{"name": "Leaf", "color": [0, 1, 0]}])"), "parts[0].shape"}),
     [](const testing::TestParamInfo<BrokenCase>& info) {
       std::string name = info.param.what;
       for (char& ch : name)

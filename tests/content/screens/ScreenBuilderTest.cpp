@@ -29,18 +29,12 @@ enum class EHas { Rect, Group, Canvas, Image, Text, Button };
 
 bool Has(const SceneObject& object, EHas what) {
   switch (what) {
-    case EHas::Rect:
-      return object.GetComponent<RectTransform>() != nullptr;
-    case EHas::Group:
-      return object.GetComponent<CanvasGroup>() != nullptr;
-    case EHas::Canvas:
-      return object.GetComponent<Canvas>() != nullptr;
-    case EHas::Image:
-      return object.GetComponent<Image>() != nullptr;
-    case EHas::Text:
-      return object.GetComponent<Text>() != nullptr;
-    case EHas::Button:
-      return object.GetComponent<Button>() != nullptr;
+    case EHas::Rect: return object.GetComponent<RectTransform>() != nullptr;
+    case EHas::Group: return object.GetComponent<CanvasGroup>() != nullptr;
+    case EHas::Canvas: return object.GetComponent<Canvas>() != nullptr;
+    case EHas::Image: return object.GetComponent<Image>() != nullptr;
+    case EHas::Text: return object.GetComponent<Text>() != nullptr;
+    case EHas::Button: return object.GetComponent<Button>() != nullptr;
   }
   return false;
 }

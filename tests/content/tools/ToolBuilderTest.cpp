@@ -128,10 +128,8 @@ TEST_F(ToolBuilderTest, DisplayModelsAreCentredOnTheirRoot) {
     Bounds total;
     bool first = true;
     for (const Renderer* r : root.GetComponentsInChildren<Renderer>()) {
-      if (first)
-        total = r->WorldBounds();
-      else
-        total.Encapsulate(r->WorldBounds());
+      if (first) total = r->WorldBounds();
+      else total.Encapsulate(r->WorldBounds());
       first = false;
     }
     EXPECT_LT(glm::length(total.center), 1e-3f);

@@ -21,9 +21,15 @@ AnimationTrack Track(EAnimatedProperty property, std::initializer_list<Animation
 }
 
 TEST(AnimationTrackTest, InterpolatesLinearlyAndHoldsOutsideTheKeys) {
-  const AnimationTrack track = Track(EAnimatedProperty::LocalPosition, {{0, Vec4(0)}, {1, Vec4(10)}, {3, Vec4(30, -30, 0, 0)}});
+  const AnimationTrack track =
+      Track(EAnimatedProperty::LocalPosition, {{0, Vec4(0)}, {1, Vec4(10)}, {3, Vec4(30, -30, 0, 0)}});
   const std::pair<float, Vec4> cases[] = {
-      {-1.0f, Vec4(0)}, {0.0f, Vec4(0)}, {0.5f, Vec4(5)}, {1.0f, Vec4(10)}, {2.0f, Vec4(20, -10, 5, 5)}, {4.0f, Vec4(30, -30, 0, 0)},
+      {-1.0f, Vec4(0)},
+      {0.0f, Vec4(0)},
+      {0.5f, Vec4(5)},
+      {1.0f, Vec4(10)},
+      {2.0f, Vec4(20, -10, 5, 5)},
+      {4.0f, Vec4(30, -30, 0, 0)},
   };
   for (const auto& [time, value] : cases) {
     const Vec4 v = track.Sample(time);
@@ -91,25 +97,31 @@ void ExpectError(const BadContent& c, const std::function<void(const nlohmann::j
 TEST(AnimationClipTest, JsonErrorsNameTheField) {
   const BadContent cases[] = {
       {R"({"tracks": []})", "clip.json: name: missing"},
-      {R"({"name": "A", "wrap": "pingpong", "tracks": []})", "clip.json: wrap: unknown wrap mode 'pingpong' (expected once or loop)"},
+      {R"({"name": "A", "wrap": "pingpong", "tracks": []})",
+       "clip.json: wrap: unknown wrap mode 'pingpong' (expected once or loop)"},
       {R"({"name": "A"})", "clip.json: tracks: missing"},
       {R"({"name": "A", "tracks": [{"property": "colour", "keys": [[0, 1]]}]})",
-       "clip.json: tracks[0].property: unknown property 'colour' (expected one of localPosition, localRotation, localScale, "
+       "clip.json: tracks[0].property: unknown property 'colour' (expected one of localPosition, localRotation, "
+       "localScale, "
        "blendShape, materialFloat, materialColor, active)"},
-      {R"({"name": "A", "tracks": [{"property": "blendShape", "keys": [[0, 1]]}]})", "clip.json: tracks[0].name: missing"},
-      {R"({"name": "A", "tracks": [{"property": "localScale", "keys": []}]})", "clip.json: tracks[0].keys: a track needs at least one key"},
+      {R"({"name": "A", "tracks": [{"property": "blendShape", "keys": [[0, 1]]}]})",
+       "clip.json: tracks[0].name: missing"},
+      {R"({"name": "A", "tracks": [{"property": "localScale", "keys": []}]})",
+       "clip.json: tracks[0].keys: a track needs at least one key"},
       {R"({"name": "A", "tracks": [{"property": "localScale", "keys": [[0, [1, 1, 1]], [1, [1, 1]]]}]})",
        "clip.json: tracks[0].keys[1]: expected [time, [x, y, z]]"},
       {R"({"name": "A", "tracks": [{"property": "materialColor", "name": "_Color", "keys": [[0, 1]]}]})",
        "clip.json: tracks[0].keys[0]: expected [time, [r, g, b]] or [time, [r, g, b, a]]"},
-      {R"({"name": "A", "tracks": [{"property": "active", "keys": [[0, 1]]}]})", "clip.json: tracks[0].keys[0]: expected [time, true or false]"},
+      {R"({"name": "A", "tracks": [{"property": "active", "keys": [[0, 1]]}]})",
+       "clip.json: tracks[0].keys[0]: expected [time, true or false]"},
       {R"({"name": "A", "tracks": [{"property": "blendShape", "name": "S", "keys": [[1, 0], [0.5, 1]]}]})",
        "clip.json: tracks[0].keys[1]: keys must be in time order"},
       {R"({"name": "A", "tracks": [{"property": "blendShape", "name": "S", "keys": [{"t": 0, "v": 1}]}]})",
        "clip.json: tracks[0].keys[0]: expected [time, value]"},
       {R"({"name": "A", "length": -1, "tracks": []})", "clip.json: length: must not be negative"},
   };
-  for (const BadContent& c : cases) ExpectError(c, [](const nlohmann::json& j) { AnimationClip::FromJson(j, "clip.json"); });
+  for (const BadContent& c : cases)
+    ExpectError(c, [](const nlohmann::json& j) { AnimationClip::FromJson(j, "clip.json"); });
 }
 
 TEST(AnimatorControllerTest, JsonErrorsNameTheField) {
@@ -127,15 +139,20 @@ TEST(AnimatorControllerTest, JsonErrorsNameTheField) {
        "patient.json: parameters[0].type: unknown parameter type 'double' (expected float, int, bool or trigger)"},
       {R"({"parameters": [{"name": "X", "type": "int"}, {"name": "X", "type": "bool"}], "states": [{"name": "Idle"}]})",
        "patient.json: parameters[1].name: duplicate parameter 'X'"},
-      {"{" + head + R"(, "states": [{"name": "Idle", "clip": "Blink"}]})", "patient.json: states[0].clip: no clip named 'Blink'"},
-      {"{" + head + R"(, "states": [{"name": "Idle"}, {"name": "Idle"}]})", "patient.json: states[1].name: duplicate state 'Idle'"},
-      {"{" + head + R"(, "states": [{"name": "any"}]})", "patient.json: states[0].name: 'any' is reserved for transitions from any state"},
+      {"{" + head + R"(, "states": [{"name": "Idle", "clip": "Blink"}]})",
+       "patient.json: states[0].clip: no clip named 'Blink'"},
+      {"{" + head + R"(, "states": [{"name": "Idle"}, {"name": "Idle"}]})",
+       "patient.json: states[1].name: duplicate state 'Idle'"},
+      {"{" + head + R"(, "states": [{"name": "any"}]})",
+       "patient.json: states[0].name: 'any' is reserved for transitions from any state"},
       {"{" + head + R"(, "states": [{"name": "Idle", "timeParameter": "Mood"}]})",
        "patient.json: states[0].timeParameter: no float parameter named 'Mood'"},
       {"{" + head + states + R"(, "defaultState": "Sleep"})", "patient.json: defaultState: no state named 'Sleep'"},
-      {withTransition(R"({"from": "Idle", "to": "Dance", "exitTime": 1})"), "patient.json: transitions[0].to: no state named 'Dance'"},
+      {withTransition(R"({"from": "Idle", "to": "Dance", "exitTime": 1})"),
+       "patient.json: transitions[0].to: no state named 'Dance'"},
       {withTransition(R"({"to": "Wave", "exitTime": 1})"), "patient.json: transitions[0].from: missing"},
-      {withTransition(R"({"from": "Idle", "to": "Wave"})"), "patient.json: transitions[0]: a transition needs conditions or an exit time"},
+      {withTransition(R"({"from": "Idle", "to": "Wave"})"),
+       "patient.json: transitions[0]: a transition needs conditions or an exit time"},
       {withTransition(R"({"from": "any", "to": "Wave", "conditions": [{"parameter": "Opne"}]})"),
        "patient.json: transitions[0].conditions[0].parameter: no parameter named 'Opne'"},
       {withTransition(R"({"from": "any", "to": "Wave", "conditions": [{"parameter": "Happy", "mode": "greater"}]})"),
@@ -144,10 +161,13 @@ TEST(AnimatorControllerTest, JsonErrorsNameTheField) {
        "patient.json: transitions[0].conditions[0].mode: missing"},
       {withTransition(R"({"from": "any", "to": "Wave", "conditions": [{"parameter": "Mood", "mode": "equals"}]})"),
        "patient.json: transitions[0].conditions[0].value: missing"},
-      {withTransition(R"({"from": "any", "to": "Wave", "conditions": [{"parameter": "Cut", "mode": "equals", "value": 1}]})"),
+      {withTransition(
+           R"({"from": "any", "to": "Wave", "conditions": [{"parameter": "Cut", "mode": "equals", "value": 1}]})"),
        "patient.json: transitions[0].conditions[0].mode: 'equals' does not apply to the float parameter 'Cut'"},
-      {withTransition(R"({"from": "any", "to": "Wave", "conditions": [{"parameter": "Cut", "mode": "above", "value": 1}]})"),
-       "patient.json: transitions[0].conditions[0].mode: unknown mode 'above' (expected trigger, equals, notEquals, greater or less)"},
+      {withTransition(
+           R"({"from": "any", "to": "Wave", "conditions": [{"parameter": "Cut", "mode": "above", "value": 1}]})"),
+       "patient.json: transitions[0].conditions[0].mode: unknown mode 'above' (expected trigger, equals, notEquals, "
+       "greater or less)"},
       {R"({"clips": [{"name": "Wave", "tracks": [{"property": "active", "keys": [[0, 2]]}]}], "states": [{"name": "Idle"}]})",
        "patient.json: clips[0].tracks[0].keys[0]: expected [time, true or false]"},
   };

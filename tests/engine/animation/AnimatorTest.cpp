@@ -129,8 +129,8 @@ TEST_F(AnimatorTest, IntAndFloatConditions) {
     const char* state;
   };
   const Case cases[] = {
-      {2, 0, "Happy"}, {6, 0, "Ecstatic"}, {5, 0, "Idle"}, {-1, 0, "Grumpy"}, {0, 0, "Idle"},
-      {1, 0, "Idle"},  {0, 0.6f, "Wince"}, {0, 0.5f, "Idle"},
+      {2, 0, "Happy"}, {6, 0, "Ecstatic"}, {5, 0, "Idle"},     {-1, 0, "Grumpy"},
+      {0, 0, "Idle"},  {1, 0, "Idle"},     {0, 0.6f, "Wince"}, {0, 0.5f, "Idle"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mood " << c.mood << ", pain " << c.pain);
@@ -211,8 +211,8 @@ TEST_F(AnimatorTest, ParameterLogKeepsEveryWriteInOrder) {
   Log::StopCapture();
   using K = EAnimatorParameterKind;
   const std::vector<AnimatorParameterWrite> expected = {
-      {K::Bool, "Sad", 1}, {K::Trigger, "Wave", 1}, {K::Int, "Mood", 3},   {K::Float, "Pain", 0.25f},
-      {K::Trigger, "Wave", 0}, {K::Float, "Sad", 1}, {K::Bool, "Sad", 0},
+      {K::Bool, "Sad", 1},     {K::Trigger, "Wave", 1}, {K::Int, "Mood", 3}, {K::Float, "Pain", 0.25f},
+      {K::Trigger, "Wave", 0}, {K::Float, "Sad", 1},    {K::Bool, "Sad", 0},
   };
   EXPECT_EQ(animator.ParameterLog(), expected);
   EXPECT_TRUE(Log::Contains("'Sad' is a bool parameter, not a float"));

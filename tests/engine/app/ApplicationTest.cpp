@@ -66,7 +66,8 @@ TEST_F(ApplicationTest, OnlyListedHttpsAddressesAreOpened) {
 
 TEST_F(ApplicationTest, AConfigurationListingANonHttpsAddressIsRefusedWithItsField) {
   try {
-    app.LoadWebAddresses(JsonReader(nlohmann::json{{"store", STORE}, {"blog", "http://blog.example.com"}}, "game.json"));
+    app.LoadWebAddresses(
+        JsonReader(nlohmann::json{{"store", STORE}, {"blog", "http://blog.example.com"}}, "game.json"));
     ADD_FAILURE() << "an http address was allowed";
   } catch (const ContentError& e) {
     EXPECT_EQ(e.Field(), "blog");

@@ -117,11 +117,7 @@ TEST(AudioMixer, StartsAtAFractionOfTheClip) {
     bool playingAfter;
   };
   const Case cases[] = {
-      {0.0, 0.9, true},
-      {0.25, 0.7, true},
-      {0.25, 0.8, false},
-      {0.5, 0.4, true},
-      {0.9, 0.11, false},
+      {0.0, 0.9, true}, {0.25, 0.7, true}, {0.25, 0.8, false}, {0.5, 0.4, true}, {0.9, 0.11, false},
   };
   const AudioClipPtr ramp = RampClip(1.0);
   for (const Case& c : cases) {

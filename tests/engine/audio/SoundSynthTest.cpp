@@ -73,32 +73,34 @@ TEST(SoundSynth, ClipLastsTheGivenDuration) {
 }
 
 TEST(SoundSynth, EnvelopeRisesHoldsAndFallsToSilence) {
-  const AudioClipPtr clip = Synth(Tone(
-      0.5, {{"wave", "sine"},
-            {"frequency", 440},
-            {"envelope", {{"attack", 0.1}, {"decay", 0.1}, {"sustain", 0.5}, {"release", 0.1}}}}));
+  const AudioClipPtr clip =
+      Synth(Tone(0.5, {{"wave", "sine"},
+                       {"frequency", 440},
+                       {"envelope", {{"attack", 0.1}, {"decay", 0.1}, {"sustain", 0.5}, {"release", 0.1}}}}));
   EXPECT_EQ(clip->samples.front(), 0.0f);
   EXPECT_NEAR(clip->samples.back(), 0.0f, 1e-6f);
-  EXPECT_LT(Peak(*clip, 0.0, 0.01), 0.12f);       // still rising
+  EXPECT_LT(Peak(*clip, 0.0, 0.01), 0.12f);              // still rising
   EXPECT_NEAR(Peak(*clip, 0.095, 0.105), 0.95f, 0.03f);  // top of the attack, rounded by the limiter
-  EXPECT_NEAR(Peak(*clip, 0.25, 0.35), 0.5f, 0.02f);    // sustain
-  EXPECT_LT(Peak(*clip, 0.49, 0.5), 0.06f);         // nearly done releasing
+  EXPECT_NEAR(Peak(*clip, 0.25, 0.35), 0.5f, 0.02f);     // sustain
+  EXPECT_LT(Peak(*clip, 0.49, 0.5), 0.06f);              // nearly done releasing
 }
 
 TEST(SoundSynth, LayerIsSilentOutsideItsStartAndDuration) {
-  const AudioClipPtr clip = Synth(Tone(0.5, {{"wave", "square"}, {"frequency", 300}, {"start", 0.2}, {"duration", 0.2}}));
+  const AudioClipPtr clip =
+      Synth(Tone(0.5, {{"wave", "square"}, {"frequency", 300}, {"start", 0.2}, {"duration", 0.2}}));
   EXPECT_EQ(Peak(*clip, 0.0, 0.2), 0.0f);
   EXPECT_GT(Peak(*clip, 0.25, 0.35), 0.5f);
   EXPECT_EQ(Peak(*clip, 0.401, 0.5), 0.0f);
 }
 
 TEST(SoundSynth, PitchFollowsFrequencySweepAndArpeggio) {
-  const AudioClipPtr sweep = Synth(Tone(1.0, {{"wave", "sine"}, {"frequency", {{"from", 200}, {"to", 800}, {"time", 0.5}}}}));
+  const AudioClipPtr sweep =
+      Synth(Tone(1.0, {{"wave", "sine"}, {"frequency", {{"from", 200}, {"to", 800}, {"time", 0.5}}}}));
   EXPECT_NEAR(PitchOver(*sweep, 0.0, 0.1), 260.0, 15.0);
   EXPECT_NEAR(PitchOver(*sweep, 0.6, 1.0), 800.0, 10.0);
 
-  const AudioClipPtr arpeggio =
-      Synth(Tone(1.0, {{"wave", "triangle"}, {"frequency", 300}, {"arpeggio", {{"steps", {0, 12}}, {"stepTime", 0.5}}}}));
+  const AudioClipPtr arpeggio = Synth(
+      Tone(1.0, {{"wave", "triangle"}, {"frequency", 300}, {"arpeggio", {{"steps", {0, 12}}, {"stepTime", 0.5}}}}));
   EXPECT_NEAR(PitchOver(*arpeggio, 0.0, 0.5), 300.0, 5.0);
   EXPECT_NEAR(PitchOver(*arpeggio, 0.5, 1.0), 600.0, 5.0);
 }
@@ -134,12 +136,15 @@ TEST(SoundSynth, BadDescriptionNamesTheField) {
       {R"({"duration": 0.5})", "layers: required"},
       {R"({"duration": 0.5, "layers": []})", "layers: expected a list"},
       {R"({"duration": "long", "layers": []})", "duration: expected a number"},
-      {R"({"duration": 0.5, "seed": -3, "layers": [{"wave": "sine", "frequency": 440}]})", "seed: expected a whole number"},
+      {R"({"duration": 0.5, "seed": -3, "layers": [{"wave": "sine", "frequency": 440}]})",
+       "seed: expected a whole number"},
       {R"({"duration": 0.5, "volume": 1, "layers": [{"wave": "sine", "frequency": 440}]})", "volume: unknown field"},
       {R"({"duration": 0.5, "layers": [{"frequency": 440}]})", "layers[0].wave: required"},
-      {R"({"duration": 0.5, "layers": [{"wave": "sinus", "frequency": 440}]})", "layers[0].wave: unknown value 'sinus'"},
+      {R"({"duration": 0.5, "layers": [{"wave": "sinus", "frequency": 440}]})",
+       "layers[0].wave: unknown value 'sinus'"},
       {R"({"duration": 0.5, "layers": [{"wave": "saw"}]})", "layers[0].frequency: required for a saw layer"},
-      {R"({"duration": 0.5, "layers": [{"wave": "sine", "frequency": {"to": 300}}]})", "layers[0].frequency.from: required"},
+      {R"({"duration": 0.5, "layers": [{"wave": "sine", "frequency": {"to": 300}}]})",
+       "layers[0].frequency.from: required"},
       {R"({"duration": 0.5, "layers": [{"wave": "sine", "frequency": 440, "envelope": {"attack": -0.1}}]})",
        "layers[0].envelope.attack: must be at least 0"},
       {R"({"duration": 0.5, "layers": [{"wave": "sine", "frequency": 440, "envelope": {"atack": 0.1}}]})",

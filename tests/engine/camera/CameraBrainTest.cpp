@@ -69,7 +69,12 @@ TEST_F(CameraBrainTest, EqualPrioritiesGoToTheMostRecentlyActivated) {
   };
   const Step steps[] = {
       {"enabled last", [] {}, "B"},
-      {"enabled again", [&] { a.SetEnabled(false); a.SetEnabled(true); }, "A"},
+      {"enabled again",
+       [&] {
+         a.SetEnabled(false);
+         a.SetEnabled(true);
+       },
+       "A"},
       {"priority set to the same value", [&] { b.SetPriority(10); }, "B"},
       {"prioritised", [&] { a.Prioritize(); }, "A"},
       {"a lower priority enabled later", [&] { AddVirtualCamera("C", 9, Vec3(0)); }, "A"},
@@ -85,7 +90,8 @@ TEST_F(CameraBrainTest, EqualPrioritiesGoToTheMostRecentlyActivated) {
 }
 
 TEST_F(CameraBrainTest, EaseInOutIsHalfAtHalfTimeAndFlatAtTheEnds) {
-  const std::pair<float, float> cases[] = {{0.0f, 0.0f}, {0.25f, 0.15625f}, {0.5f, 0.5f}, {0.75f, 0.84375f}, {1.0f, 1.0f}, {2.0f, 1.0f}};
+  const std::pair<float, float> cases[] = {{0.0f, 0.0f},      {0.25f, 0.15625f}, {0.5f, 0.5f},
+                                           {0.75f, 0.84375f}, {1.0f, 1.0f},      {2.0f, 1.0f}};
   for (const auto& [t, eased] : cases) EXPECT_FLOAT_EQ(CameraBrain::EaseInOut(t), eased) << t;
 }
 
@@ -101,7 +107,7 @@ TEST_F(CameraBrainTest, BlendsPositionRotationAndFieldOfViewFromThePoseWhenTheBl
   ExpectNear(brainObject.transform.Position(), Vec3(0));
 
   from.transform.SetPosition(Vec3(-100, 0, 0));  // the blend starts from a snapshot, not the live outgoing pose
-  world.Run(2);  // 0.5 s of 2
+  world.Run(2);                                  // 0.5 s of 2
   ExpectNear(brainObject.transform.Position(), Vec3(8, 4, 0) * 0.15625f);
   world.Run(2);  // half time
   ExpectNear(brainObject.transform.Position(), Vec3(4, 2, 0));

@@ -45,11 +45,11 @@ TEST_F(CameraTest, EdgesAndCornersMapToTheFieldOfView) {
     Vec3 localDirection;  // before normalising; z = 1
   };
   const Case cases[] = {
-      {{500, 500}, {0, tanHalf, 1}},                // top edge: half the vertical fov up
-      {{500, 0}, {0, -tanHalf, 1}},                 // bottom edge
-      {{1000, 250}, {2 * tanHalf, 0, 1}},           // right edge: widened by the aspect
-      {{0, 0}, {-2 * tanHalf, -tanHalf, 1}},        // bottom-left corner
-      {{1000, 500}, {2 * tanHalf, tanHalf, 1}},     // top-right corner
+      {{500, 500}, {0, tanHalf, 1}},               // top edge: half the vertical fov up
+      {{500, 0}, {0, -tanHalf, 1}},                // bottom edge
+      {{1000, 250}, {2 * tanHalf, 0, 1}},          // right edge: widened by the aspect
+      {{0, 0}, {-2 * tanHalf, -tanHalf, 1}},       // bottom-left corner
+      {{1000, 500}, {2 * tanHalf, tanHalf, 1}},    // top-right corner
       {{750, 375}, {tanHalf, tanHalf * 0.5f, 1}},  // half-way to the top-right corner
   };
   for (const Case& c : cases) {

@@ -55,7 +55,7 @@ TEST(EventTest, RaiseUsesASnapshot) {
   EventToken adder = 0;
   adder = e.Add([&](int v) {
     calls.push_back("lambda" + std::to_string(v));
-    e.Add(&c, &Listener::OnInt);   // waits for the next raise
+    e.Add(&c, &Listener::OnInt);     // waits for the next raise
     e.Remove(&b, &Listener::OnInt);  // still called in this raise
     e.Remove(adder);
   });

@@ -24,8 +24,8 @@ TEST(InputTest, AQuickTapIsSpreadOverTwoFrames) {
   in.PushMouseUp({16, 26});
   in.PushMouseDown({30, 30});
   in.PushMouseUp({30, 30});
-  const Frame expected[] = {{true, true, false}, {false, false, true}, {true, true, false}, {false, false, true},
-                            {false, false, false}};
+  const Frame expected[] = {
+      {true, true, false}, {false, false, true}, {true, true, false}, {false, false, true}, {false, false, false}};
   for (int i = 0; i < 5; ++i) ExpectFrame(in, expected[i], i);
 }
 

@@ -32,7 +32,8 @@ TEST(Curve, LinearIsStraightAndConstantBeyondTheEnds) {
 }
 
 TEST(Curve, EaseInOutIsSmoothstep) {
-  ExpectSamples(Curve::EaseInOut(0, 0, 1, 1), {{-1, 0}, {0, 0}, {0.25f, 0.15625f}, {0.5f, 0.5f}, {0.75f, 0.84375f}, {1, 1}, {2, 1}});
+  ExpectSamples(Curve::EaseInOut(0, 0, 1, 1),
+                {{-1, 0}, {0, 0}, {0.25f, 0.15625f}, {0.5f, 0.5f}, {0.75f, 0.84375f}, {1, 1}, {2, 1}});
   ExpectSamples(Curve::EaseInOut(2, 10, 4, 20), {{3, 15}, {2.5f, 11.5625f}});
 }
 
@@ -61,7 +62,8 @@ TEST(Curve, EdgeShapes) {
       {"one key", Curve({{2, 4, 1, 1}}), {{0, 4}, {2, 4}, {9, 4}}},
       {"keys out of order", Curve({{1, 10, 10, 10}, {0, 0, 10, 10}}), {{0.5f, 5}}},
       {"step", Curve({{0, 1, 0, inf}, {1, 2, 0, 0}}), {{0, 1}, {0.99f, 1}, {1, 2}}},
-      {"jump at equal times", Curve({{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 5, 0, 0}, {2, 5, 0, 0}}),
+      {"jump at equal times",
+       Curve({{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 5, 0, 0}, {2, 5, 0, 0}}),
        {{0.5f, 0}, {1, 5}, {1.5f, 5}}},
       {"nan time", Curve::Linear(0, 3, 1, 4), {{std::numeric_limits<float>::quiet_NaN(), 3}}},
   };
@@ -88,10 +90,10 @@ TEST(Curve, FromJson) {
     std::vector<Sample> samples;
   };
   const std::vector<Case> cases = {
-      {"[[0, 0], [1, 10]]", {{0.5f, 5}, {2, 10}}},                  // two keys: a straight line
-      {"[[0, 0], [1, 10], [2, 0]]", {{1, 10}, {0.5f, 6.25f}}},      // peak gets a flat tangent
-      {"[[0, 0], [1, 1], [2, 2]]", {{0.5f, 0.5f}, {1.5f, 1.5f}}},   // collinear keys stay straight
-      {"[[2, 10], [0, 0]]", {{1, 5}}},                              // sorted by time
+      {"[[0, 0], [1, 10]]", {{0.5f, 5}, {2, 10}}},                 // two keys: a straight line
+      {"[[0, 0], [1, 10], [2, 0]]", {{1, 10}, {0.5f, 6.25f}}},     // peak gets a flat tangent
+      {"[[0, 0], [1, 1], [2, 2]]", {{0.5f, 0.5f}, {1.5f, 1.5f}}},  // collinear keys stay straight
+      {"[[2, 10], [0, 0]]", {{1, 5}}},                             // sorted by time
       {"[[7, 3]]", {{0, 3}, {9, 3}}},
       {R"([{"t": 0, "v": 0, "out": 0}, {"t": 1, "v": 1, "in": 0}])", {{0.25f, 0.15625f}}},
       {R"([{"t": 0, "v": 0, "in": 5, "out": 2}, [1, 1, 0, 0], [3, 1, 0, 0]])", {{0.5f, 0.75f}, {2, 1}}},

@@ -56,8 +56,8 @@ TEST_F(PaintTest, EraseChangesExactlyTheTexelsWithinTheRadius) {
     }
   EXPECT_EQ(changed, expected);
   EXPECT_EQ(surface->SolidCount(3), 32 * 32 - expected);
-  EXPECT_EQ(surface->RecountSolid(), (std::array<int, 4>{32 * 32 - expected, 32 * 32 - expected, 32 * 32 - expected,
-                                                           32 * 32 - expected}));
+  EXPECT_EQ(surface->RecountSolid(),
+            (std::array<int, 4>{32 * 32 - expected, 32 * 32 - expected, 32 * 32 - expected, 32 * 32 - expected}));
 }
 
 TEST_F(PaintTest, PainterAppliesEveryFrameAndCounterAgreesWithARecount) {

@@ -53,12 +53,14 @@ inline MeshCollider& AddQuad(SceneObject& o) {
 }
 
 // A closed sphere of 2 * rings * segments triangles, front faces outward.
-inline void Globe(float radius, int rings, int segments, std::vector<Vec3>& positions, std::vector<std::uint32_t>& indices) {
+inline void Globe(float radius, int rings, int segments, std::vector<Vec3>& positions,
+                  std::vector<std::uint32_t>& indices) {
   for (int r = 0; r <= rings; ++r) {
     const float polar = PI * static_cast<float>(r) / static_cast<float>(rings);
     for (int s = 0; s <= segments; ++s) {
       const float around = 2.0f * PI * static_cast<float>(s) / static_cast<float>(segments);
-      positions.push_back(radius * Vec3(std::sin(polar) * std::cos(around), std::cos(polar), std::sin(polar) * std::sin(around)));
+      positions.push_back(
+          radius * Vec3(std::sin(polar) * std::cos(around), std::cos(polar), std::sin(polar) * std::sin(around)));
     }
   }
   const auto at = [&](int r, int s) { return static_cast<std::uint32_t>(r * (segments + 1) + s); };

@@ -35,54 +35,214 @@ struct CastCase {
 
 // Every shape sits five units down +z unless the case says otherwise.
 const CastCase CAST_CASES[] = {
-    {"sphere", [](World& w) { AddSphere(Place(w, "s", {0, 0, 5}), 0.5f); }, {0, 0, 0}, {0, 0, 1}, 0, true, 4.5f, {0, 0, 4.5f}, {0, 0, -1}},
-    {"sphere off axis", [](World& w) { AddSphere(Place(w, "s", {0, 0, 5}), 0.5f); }, {0.3f, 0, 0}, {0, 0, 2}, 0, true, 4.6f, {0.3f, 0, 4.6f}, {0.6f, 0, -0.8f}},
+    {"sphere",
+     [](World& w) {
+       AddSphere(Place(w, "s", {0, 0, 5}), 0.5f);
+     },
+     {0, 0, 0},
+     {0, 0, 1},
+     0,
+     true,
+     4.5f,
+     {0, 0, 4.5f},
+     {0, 0, -1}},
+    {"sphere off axis",
+     [](World& w) {
+       AddSphere(Place(w, "s", {0, 0, 5}), 0.5f);
+     },
+     {0.3f, 0, 0},
+     {0, 0, 2},
+     0,
+     true,
+     4.6f,
+     {0.3f, 0, 4.6f},
+     {0.6f, 0, -0.8f}},
     {"sphere takes the largest scale axis",
      [](World& w) {
        SceneObject& o = Place(w, "s", {0, 0, 5});
        o.transform.SetLocalScale({1, 3, 1});
        AddSphere(o, 0.5f);
      },
-     {0, 0, 0}, {0, 0, 1}, 0, true, 3.5f, {0, 0, 3.5f}, {0, 0, -1}},
+     {0, 0, 0},
+     {0, 0, 1},
+     0,
+     true,
+     3.5f,
+     {0, 0, 3.5f},
+     {0, 0, -1}},
     {"sphere centre turns with the object",
      [](World& w) {
        SceneObject& o = Place(w, "s", {0, 0, 5});
        o.transform.SetRotation(Euler(0, 90, 0));
        AddSphere(o, 0.5f, {0, 0, 1});
      },
-     {1, 0, 0}, {0, 0, 1}, 0, true, 4.5f, {1, 0, 4.5f}, {0, 0, -1}},
-    {"sphere missed beside", [](World& w) { AddSphere(Place(w, "s", {0, 0, 5}), 0.5f); }, {0.6f, 0, 0}, {0, 0, 1}, 0, false, 0, {}, {}},
-    {"sphere behind the ray", [](World& w) { AddSphere(Place(w, "s", {0, 0, 5}), 0.5f); }, {0, 0, 0}, {0, 0, -1}, 0, false, 0, {}, {}},
-    {"ray from inside a sphere", [](World& w) { AddSphere(Place(w, "s", {0, 0, 5}), 0.5f); }, {0, 0, 5}, {0, 0, 1}, 0, false, 0, {}, {}},
-    {"box face", [](World& w) { AddBox(Place(w, "b", {0, 0, 5}), {2, 2, 2}); }, {0.9f, 0.9f, 0}, {0, 0, 1}, 0, true, 4.0f, {0.9f, 0.9f, 4}, {0, 0, -1}},
-    {"box side face", [](World& w) { AddBox(Place(w, "b", {0, 0, 5}), {2, 2, 2}); }, {-4, 0.5f, 5}, {1, 0, 0}, 0, true, 3.0f, {-1, 0.5f, 5}, {-1, 0, 0}},
+     {1, 0, 0},
+     {0, 0, 1},
+     0,
+     true,
+     4.5f,
+     {1, 0, 4.5f},
+     {0, 0, -1}},
+    {"sphere missed beside",
+     [](World& w) {
+       AddSphere(Place(w, "s", {0, 0, 5}), 0.5f);
+     },
+     {0.6f, 0, 0},
+     {0, 0, 1},
+     0,
+     false,
+     0,
+     {},
+     {}},
+    {"sphere behind the ray",
+     [](World& w) {
+       AddSphere(Place(w, "s", {0, 0, 5}), 0.5f);
+     },
+     {0, 0, 0},
+     {0, 0, -1},
+     0,
+     false,
+     0,
+     {},
+     {}},
+    {"ray from inside a sphere",
+     [](World& w) {
+       AddSphere(Place(w, "s", {0, 0, 5}), 0.5f);
+     },
+     {0, 0, 5},
+     {0, 0, 1},
+     0,
+     false,
+     0,
+     {},
+     {}},
+    {"box face",
+     [](World& w) {
+       AddBox(Place(w, "b", {0, 0, 5}), {2, 2, 2});
+     },
+     {0.9f, 0.9f, 0},
+     {0, 0, 1},
+     0,
+     true,
+     4.0f,
+     {0.9f, 0.9f, 4},
+     {0, 0, -1}},
+    {"box side face",
+     [](World& w) {
+       AddBox(Place(w, "b", {0, 0, 5}), {2, 2, 2});
+     },
+     {-4, 0.5f, 5},
+     {1, 0, 0},
+     0,
+     true,
+     3.0f,
+     {-1, 0.5f, 5},
+     {-1, 0, 0}},
     {"box turned 45 degrees",
      [](World& w) {
        SceneObject& o = Place(w, "b", {0, 0, 5});
        o.transform.SetRotation(Euler(0, 45, 0));
        AddBox(o, {2, 2, 2});
      },
-     {0.2f, 0, 0}, {0, 0, 1}, 0, true, 3.785786f, {0.2f, 0, 3.785786f}, {0.707107f, 0, -0.707107f}},
+     {0.2f, 0, 0},
+     {0, 0, 1},
+     0,
+     true,
+     3.785786f,
+     {0.2f, 0, 3.785786f},
+     {0.707107f, 0, -0.707107f}},
     {"box with centre and scale",
      [](World& w) {
        SceneObject& o = Place(w, "b", {0, 0, 5});
        o.transform.SetLocalScale({1, 1, 4});
        AddBox(o, {1, 1, 1}, {0, 0, 0.25f});
      },
-     {0, 0, 0}, {0, 0, 1}, 0, true, 4.0f, {0, 0, 4}, {0, 0, -1}},
-    {"ray from inside a box", [](World& w) { AddBox(Place(w, "b", {0, 0, 5}), {2, 2, 2}); }, {0, 0, 5}, {0, 0, 1}, 0, false, 0, {}, {}},
-    {"capsule side", [](World& w) { AddCapsule(Place(w, "c", {0, 0, 5}), 0.5f, 2, 1); }, {0.3f, 0.2f, 0}, {0, 0, 1}, 0, true, 4.6f, {0.3f, 0.2f, 4.6f}, {0.6f, 0, -0.8f}},
-    {"capsule cap along x", [](World& w) { AddCapsule(Place(w, "c", {0, 0, 5}), 0.5f, 3, 0); }, {1.2f, 0, 0}, {0, 0, 1}, 0, true, 4.541742f, {1.2f, 0, 4.541742f}, {0.4f, 0, -0.916515f}},
-    {"capsule end along z", [](World& w) { AddCapsule(Place(w, "c", {0, 0, 5}), 0.5f, 3, 2); }, {0, 0, 0}, {0, 0, 1}, 0, true, 3.5f, {0, 0, 3.5f}, {0, 0, -1}},
+     {0, 0, 0},
+     {0, 0, 1},
+     0,
+     true,
+     4.0f,
+     {0, 0, 4},
+     {0, 0, -1}},
+    {"ray from inside a box",
+     [](World& w) {
+       AddBox(Place(w, "b", {0, 0, 5}), {2, 2, 2});
+     },
+     {0, 0, 5},
+     {0, 0, 1},
+     0,
+     false,
+     0,
+     {},
+     {}},
+    {"capsule side",
+     [](World& w) {
+       AddCapsule(Place(w, "c", {0, 0, 5}), 0.5f, 2, 1);
+     },
+     {0.3f, 0.2f, 0},
+     {0, 0, 1},
+     0,
+     true,
+     4.6f,
+     {0.3f, 0.2f, 4.6f},
+     {0.6f, 0, -0.8f}},
+    {"capsule cap along x",
+     [](World& w) {
+       AddCapsule(Place(w, "c", {0, 0, 5}), 0.5f, 3, 0);
+     },
+     {1.2f, 0, 0},
+     {0, 0, 1},
+     0,
+     true,
+     4.541742f,
+     {1.2f, 0, 4.541742f},
+     {0.4f, 0, -0.916515f}},
+    {"capsule end along z",
+     [](World& w) {
+       AddCapsule(Place(w, "c", {0, 0, 5}), 0.5f, 3, 2);
+     },
+     {0, 0, 0},
+     {0, 0, 1},
+     0,
+     true,
+     3.5f,
+     {0, 0, 3.5f},
+     {0, 0, -1}},
     {"capsule shorter than its width is a sphere",
      [](World& w) {
        SceneObject& o = Place(w, "c", {0, 0, 5});
        o.transform.SetLocalScale({2, 1, 1});
        AddCapsule(o, 0.5f, 1, 1);
      },
-     {0, 0.9f, 0}, {0, 0, 1}, 0, true, 4.564110f, {0, 0.9f, 4.564110f}, {0, 0.9f, -0.435890f}},
-    {"mesh front", [](World& w) { AddQuad(Place(w, "m", {0, 0, 5})); }, {0.5f, -0.5f, 0}, {0, 0, 1}, 0, true, 5.0f, {0.5f, -0.5f, 5}, {0, 0, -1}},
-    {"mesh from behind", [](World& w) { AddQuad(Place(w, "m", {0, 0, 5})); }, {0, 0, 10}, {0, 0, -1}, 0, false, 0, {}, {}},
+     {0, 0.9f, 0},
+     {0, 0, 1},
+     0,
+     true,
+     4.564110f,
+     {0, 0.9f, 4.564110f},
+     {0, 0.9f, -0.435890f}},
+    {"mesh front",
+     [](World& w) {
+       AddQuad(Place(w, "m", {0, 0, 5}));
+     },
+     {0.5f, -0.5f, 0},
+     {0, 0, 1},
+     0,
+     true,
+     5.0f,
+     {0.5f, -0.5f, 5},
+     {0, 0, -1}},
+    {"mesh from behind",
+     [](World& w) {
+       AddQuad(Place(w, "m", {0, 0, 5}));
+     },
+     {0, 0, 10},
+     {0, 0, -1},
+     0,
+     false,
+     0,
+     {},
+     {}},
     {"mesh scaled and turned",
      [](World& w) {
        SceneObject& o = Place(w, "m", {0, 0, 5});
@@ -90,32 +250,150 @@ const CastCase CAST_CASES[] = {
        o.transform.SetRotation(Euler(0, 0, 90));
        AddQuad(o);
      },
-     {1.5f, 1.5f, 0}, {0, 0, 1}, 0, true, 5.0f, {1.5f, 1.5f, 5}, {0, 0, -1}},
+     {1.5f, 1.5f, 0},
+     {0, 0, 1},
+     0,
+     true,
+     5.0f,
+     {1.5f, 1.5f, 5},
+     {0, 0, -1}},
     {"mesh mirrored keeps its front",
      [](World& w) {
        SceneObject& o = Place(w, "m", {0, 0, 5});
        o.transform.SetLocalScale({-2, 2, 2});
        AddQuad(o);
      },
-     {1.5f, 0.5f, 0}, {0, 0, 1}, 0, true, 5.0f, {1.5f, 0.5f, 5}, {0, 0, -1}},
+     {1.5f, 0.5f, 0},
+     {0, 0, 1},
+     0,
+     true,
+     5.0f,
+     {1.5f, 0.5f, 5},
+     {0, 0, -1}},
     {"mesh scaled, missed past its edge",
      [](World& w) {
        SceneObject& o = Place(w, "m", {0, 0, 5});
        o.transform.SetLocalScale({2, 0.5f, 1});
        AddQuad(o);
      },
-     {1.5f, 0.6f, 0}, {0, 0, 1}, 0, false, 0, {}, {}},
+     {1.5f, 0.6f, 0},
+     {0, 0, 1},
+     0,
+     false,
+     0,
+     {},
+     {}},
 
-    {"sphere cast on sphere", [](World& w) { AddSphere(Place(w, "s", {0, 0, 5}), 1); }, {0, 0, 0}, {0, 0, 1}, 0.5f, true, 3.5f, {0, 0, 4}, {0, 0, -1}},
-    {"sphere cast grazing a sphere", [](World& w) { AddSphere(Place(w, "s", {0, 0, 5}), 1); }, {1.2f, 0, 0}, {0, 0, 1}, 0.5f, true, 4.1f, {0.8f, 0, 4.4f}, {0.8f, 0, -0.6f}},
-    {"sphere cast on box face", [](World& w) { AddBox(Place(w, "b", {0, 0, 5}), {2, 2, 2}); }, {0, 0, 0}, {0, 0, 1}, 0.5f, true, 3.5f, {0, 0, 4}, {0, 0, -1}},
-    {"sphere cast on box edge a ray misses", [](World& w) { AddBox(Place(w, "b", {0, 0, 5}), {2, 2, 2}); }, {1.3f, 0, 0}, {0, 0, 1}, 0.5f, true, 3.6f, {1, 0, 4}, {0.6f, 0, -0.8f}},
-    {"sphere cast on box corner", [](World& w) { AddBox(Place(w, "b", {0, 0, 5}), {2, 2, 2}); }, {1.2f, 1.2f, 0}, {0, 0, 1}, 0.5f, true, 4 - 0.412311f, {1, 1, 4}, {0.4f, 0.4f, -0.824621f}},
-    {"sphere cast on capsule", [](World& w) { AddCapsule(Place(w, "c", {0, 0, 5}), 0.5f, 2, 1); }, {0, 0, 0}, {0, 0, 1}, 0.5f, true, 4.0f, {0, 0, 4.5f}, {0, 0, -1}},
-    {"sphere cast on mesh face", [](World& w) { AddQuad(Place(w, "m", {0, 0, 5})); }, {0, 0, 0}, {0, 0, 1}, 0.5f, true, 4.5f, {0, 0, 5}, {0, 0, -1}},
-    {"sphere cast on mesh edge", [](World& w) { AddQuad(Place(w, "m", {0, 0, 5})); }, {1.3f, 0, 0}, {0, 0, 1}, 0.5f, true, 4.6f, {1, 0, 5}, {0.6f, 0, -0.8f}},
-    {"sphere cast starting inside a box", [](World& w) { AddBox(Place(w, "b", {0, 0, 5}), {2, 2, 2}); }, {0, 0, 3.8f}, {0, 0, 1}, 0.5f, false, 0, {}, {}},
-    {"sphere cast starting on a mesh", [](World& w) { AddQuad(Place(w, "m", {0, 0, 5})); }, {0, 0, 4.8f}, {0, 0, 1}, 0.5f, false, 0, {}, {}},
+    {"sphere cast on sphere",
+     [](World& w) {
+       AddSphere(Place(w, "s", {0, 0, 5}), 1);
+     },
+     {0, 0, 0},
+     {0, 0, 1},
+     0.5f,
+     true,
+     3.5f,
+     {0, 0, 4},
+     {0, 0, -1}},
+    {"sphere cast grazing a sphere",
+     [](World& w) {
+       AddSphere(Place(w, "s", {0, 0, 5}), 1);
+     },
+     {1.2f, 0, 0},
+     {0, 0, 1},
+     0.5f,
+     true,
+     4.1f,
+     {0.8f, 0, 4.4f},
+     {0.8f, 0, -0.6f}},
+    {"sphere cast on box face",
+     [](World& w) {
+       AddBox(Place(w, "b", {0, 0, 5}), {2, 2, 2});
+     },
+     {0, 0, 0},
+     {0, 0, 1},
+     0.5f,
+     true,
+     3.5f,
+     {0, 0, 4},
+     {0, 0, -1}},
+    {"sphere cast on box edge a ray misses",
+     [](World& w) {
+       AddBox(Place(w, "b", {0, 0, 5}), {2, 2, 2});
+     },
+     {1.3f, 0, 0},
+     {0, 0, 1},
+     0.5f,
+     true,
+     3.6f,
+     {1, 0, 4},
+     {0.6f, 0, -0.8f}},
+    {"sphere cast on box corner",
+     [](World& w) {
+       AddBox(Place(w, "b", {0, 0, 5}), {2, 2, 2});
+     },
+     {1.2f, 1.2f, 0},
+     {0, 0, 1},
+     0.5f,
+     true,
+     4 - 0.412311f,
+     {1, 1, 4},
+     {0.4f, 0.4f, -0.824621f}},
+    {"sphere cast on capsule",
+     [](World& w) {
+       AddCapsule(Place(w, "c", {0, 0, 5}), 0.5f, 2, 1);
+     },
+     {0, 0, 0},
+     {0, 0, 1},
+     0.5f,
+     true,
+     4.0f,
+     {0, 0, 4.5f},
+     {0, 0, -1}},
+    {"sphere cast on mesh face",
+     [](World& w) {
+       AddQuad(Place(w, "m", {0, 0, 5}));
+     },
+     {0, 0, 0},
+     {0, 0, 1},
+     0.5f,
+     true,
+     4.5f,
+     {0, 0, 5},
+     {0, 0, -1}},
+    {"sphere cast on mesh edge",
+     [](World& w) {
+       AddQuad(Place(w, "m", {0, 0, 5}));
+     },
+     {1.3f, 0, 0},
+     {0, 0, 1},
+     0.5f,
+     true,
+     4.6f,
+     {1, 0, 5},
+     {0.6f, 0, -0.8f}},
+    {"sphere cast starting inside a box",
+     [](World& w) {
+       AddBox(Place(w, "b", {0, 0, 5}), {2, 2, 2});
+     },
+     {0, 0, 3.8f},
+     {0, 0, 1},
+     0.5f,
+     false,
+     0,
+     {},
+     {}},
+    {"sphere cast starting on a mesh",
+     [](World& w) {
+       AddQuad(Place(w, "m", {0, 0, 5}));
+     },
+     {0, 0, 4.8f},
+     {0, 0, 1},
+     0.5f,
+     false,
+     0,
+     {},
+     {}},
 };
 
 TEST(PhysicsCastTest, EachShapeGivesPointNormalAndDistance) {
@@ -319,7 +597,8 @@ TEST(PhysicsMeshTest, TreeAgreesWithEveryTriangleTested) {
   for (int i = 0; i < 200; ++i) {
     const float radius = i % 2 == 0 ? 0.0f : 0.3f;
     const Vec3 origin = Vec3(1, 2, 3) + glm::normalize(Vec3(spread(random), spread(random), spread(random))) * 6.0f;
-    const Vec3 direction = glm::normalize(Vec3(1, 2, 3) + Vec3(spread(random), spread(random), spread(random)) * 0.5f - origin);
+    const Vec3 direction =
+        glm::normalize(Vec3(1, 2, 3) + Vec3(spread(random), spread(random), spread(random)) * 0.5f - origin);
     const CastQuery query{origin, direction, 100.0f, radius, false};
     bool expected = false, touching = false;
     CastHit best;

@@ -23,7 +23,9 @@ class Recorder : public Component {
   void OnTriggerExit(Collider& other) override { Write("Exit", other); }
 
  private:
-  void Write(const char* hook, Collider& other) { journal_.push_back(gameObject.name + "." + hook + "(" + other.gameObject.name + ")"); }
+  void Write(const char* hook, Collider& other) {
+    journal_.push_back(gameObject.name + "." + hook + "(" + other.gameObject.name + ")");
+  }
   Lines& journal_;
 };
 
@@ -202,18 +204,63 @@ struct TouchCase {
 };
 
 const TouchCase TOUCH_CASES[] = {
-    {"box turned: its corner reaches out", [](SceneObject& o) { o.transform.SetRotation(Euler(0, 45, 0)); AddBox(o, {2, 2, 2}); }, {1.3f, 0, 0}, true},
-    {"box square: it does not", [](SceneObject& o) { AddBox(o, {2, 2, 2}); }, {1.3f, 0, 0}, false},
-    {"box turned: its corner has gone", [](SceneObject& o) { o.transform.SetRotation(Euler(0, 45, 0)); AddBox(o, {2, 2, 2}); }, {1, 0, 1}, false},
-    {"box off centre", [](SceneObject& o) { AddBox(o, {1, 1, 1}, {0, 0, 2}); }, {0, 0, 2.7f}, true},
-    {"box off centre, not at the origin", [](SceneObject& o) { AddBox(o, {1, 1, 1}, {0, 0, 2}); }, {0, 0, 0}, false},
-    {"sphere scaled", [](SceneObject& o) { o.transform.SetLocalScale({1, 3, 1}); AddSphere(o, 0.5f); }, {1.6f, 0, 0}, true},
+    {"box turned: its corner reaches out",
+     [](SceneObject& o) {
+       o.transform.SetRotation(Euler(0, 45, 0));
+       AddBox(o, {2, 2, 2});
+     },
+     {1.3f, 0, 0},
+     true},
+    {"box square: it does not",
+     [](SceneObject& o) {
+       AddBox(o, {2, 2, 2});
+     },
+     {1.3f, 0, 0},
+     false},
+    {"box turned: its corner has gone",
+     [](SceneObject& o) {
+       o.transform.SetRotation(Euler(0, 45, 0));
+       AddBox(o, {2, 2, 2});
+     },
+     {1, 0, 1},
+     false},
+    {"box off centre",
+     [](SceneObject& o) {
+       AddBox(o, {1, 1, 1}, {0, 0, 2});
+     },
+     {0, 0, 2.7f},
+     true},
+    {"box off centre, not at the origin",
+     [](SceneObject& o) {
+       AddBox(o, {1, 1, 1}, {0, 0, 2});
+     },
+     {0, 0, 0},
+     false},
+    {"sphere scaled",
+     [](SceneObject& o) {
+       o.transform.SetLocalScale({1, 3, 1});
+       AddSphere(o, 0.5f);
+     },
+     {1.6f, 0, 0},
+     true},
     {"capsule along x", [](SceneObject& o) { AddCapsule(o, 0.5f, 4, 0); }, {1.9f, 0, 0}, true},
     {"capsule along y", [](SceneObject& o) { AddCapsule(o, 0.5f, 4, 1); }, {1.9f, 0, 0}, false},
     {"capsule along z", [](SceneObject& o) { AddCapsule(o, 0.5f, 4, 2); }, {0, 0, 1.9f}, true},
-    {"mesh scaled", [](SceneObject& o) { o.transform.SetLocalScale({2, 2, 2}); AddQuad(o); }, {1.8f, 1.8f, 0.2f}, true},
+    {"mesh scaled",
+     [](SceneObject& o) {
+       o.transform.SetLocalScale({2, 2, 2});
+       AddQuad(o);
+     },
+     {1.8f, 1.8f, 0.2f},
+     true},
     {"mesh unscaled", [](SceneObject& o) { AddQuad(o); }, {1.8f, 1.8f, 0.2f}, false},
-    {"mesh mirrored", [](SceneObject& o) { o.transform.SetLocalScale({-2, 2, 2}); AddQuad(o); }, {-1.8f, 1.8f, 0.2f}, true},
+    {"mesh mirrored",
+     [](SceneObject& o) {
+       o.transform.SetLocalScale({-2, 2, 2});
+       AddQuad(o);
+     },
+     {-1.8f, 1.8f, 0.2f},
+     true},
 };
 
 TEST(TriggerShapeTest, EachShapeTouchesWhereItIs) {

@@ -172,7 +172,8 @@ TEST_F(OfflineAdsTest, EveryShowEndsWithExactlyOneClosedCall) {
   };
   const Case cases[] = {
       {"interstitial before ready",
-       [](AdsRig& t) { t.ads.ShowInterstitial("stage_complete", t.OnClosed()); }, {"closed"}},
+       [](AdsRig& t) { t.ads.ShowInterstitial("stage_complete", t.OnClosed()); },
+       {"closed"}},
       {"rewarded before ready",
        [](AdsRig& t) { t.ads.ShowRewarded("vipcustomer_rewarded", t.OnReward(), t.OnClosed()); },
        {"reward false", "closed"}},
@@ -337,8 +338,8 @@ TEST_F(OfflineAdsTest, InstalledAdsAreDroppedFromThePublisherWhenTheirWorldEnds)
 }
 
 TEST(OfflineAdsSettingsTest, SettingsReadFromConfigurationWithTheirFieldsChecked) {
-  const OfflineAdsSettings read = OfflineAdsSettings::FromJson(JsonReader(
-      nlohmann::json{{"readyDelaySeconds", 0.5}, {"fill", 0.25}, {"pauseGame", true}}, "game.json"));
+  const OfflineAdsSettings read = OfflineAdsSettings::FromJson(
+      JsonReader(nlohmann::json{{"readyDelaySeconds", 0.5}, {"fill", 0.25}, {"pauseGame", true}}, "game.json"));
   EXPECT_EQ(read.readyDelaySeconds, 0.5f);
   EXPECT_EQ(read.fill, 0.25f);
   EXPECT_TRUE(read.pauseGame);

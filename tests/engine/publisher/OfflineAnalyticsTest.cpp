@@ -68,7 +68,8 @@ TEST_F(OfflineAnalyticsTest, EventsAreWrittenOneValidJsonObjectALine) {
   analytics->SetClock([&] { return now; });
   analytics->LevelStarted("1001");
   now = 1.5;
-  analytics->CustomEvent("upgrade_bought", {{"kind", "station"}, {"note", "say \"hi\"\n\tand {go}"}, {"name", "Äpfel 🍎"}});
+  analytics->CustomEvent("upgrade_bought",
+                         {{"kind", "station"}, {"note", "say \"hi\"\n\tand {go}"}, {"name", "Äpfel 🍎"}});
   now = 2.0;
   analytics->LevelSucceeded("1001");
   analytics->CustomEvent("no_params", {});
@@ -76,12 +77,14 @@ TEST_F(OfflineAnalyticsTest, EventsAreWrittenOneValidJsonObjectALine) {
 
   const std::vector<nlohmann::json> lines = Lines();
   ASSERT_EQ(lines.size(), 5u);
-  EXPECT_EQ(lines[0], (nlohmann::json{{"event", "level_started"}, {"params", {{"level_id", "1001"}}}, {"seq", 1}, {"t", 0.0}}));
+  EXPECT_EQ(lines[0],
+            (nlohmann::json{{"event", "level_started"}, {"params", {{"level_id", "1001"}}}, {"seq", 1}, {"t", 0.0}}));
   EXPECT_EQ(lines[1]["event"], "upgrade_bought");
   EXPECT_EQ(lines[1]["params"]["note"], "say \"hi\"\n\tand {go}");
   EXPECT_EQ(lines[1]["params"]["name"], "Äpfel 🍎");
   EXPECT_EQ(lines[1]["t"], 1.5);
-  EXPECT_EQ(lines[2], (nlohmann::json{{"event", "level_succeeded"}, {"params", {{"level_id", "1001"}}}, {"seq", 3}, {"t", 2.0}}));
+  EXPECT_EQ(lines[2],
+            (nlohmann::json{{"event", "level_succeeded"}, {"params", {{"level_id", "1001"}}}, {"seq", 3}, {"t", 2.0}}));
   EXPECT_TRUE(lines[3]["params"].is_object());
   EXPECT_TRUE(lines[3]["params"].empty());
   EXPECT_EQ(lines[4]["event"], "bad bytes");

@@ -30,9 +30,9 @@ class RemoteTable : public IAnalytics {
 TEST(RemoteVariableTest, ReadsAsTheTypeOfItsDefaultOrGivesTheDefault) {
   struct Case {
     const char* text;
-    int asInt;     // default -1
+    int asInt;      // default -1
     float asFloat;  // default -1.5
-    bool asBool;   // default true
+    bool asBool;    // default true
   };
   const Case cases[] = {
       {"3", 3, 3.0f, true},
@@ -90,7 +90,8 @@ TEST(PublisherTest, InstalledServicesAreServedAndTheStandInsAnswerOtherwise) {
   EXPECT_EQ(Publisher::Analytics().GetAbGroup("rate_us"), "");
   bool rewarded = true;
   int closed = 0;
-  Publisher::Ads().ShowRewarded("vipcustomer_rewarded", [&](bool r) { rewarded = r; }, [&] { ++closed; });
+  Publisher::Ads().ShowRewarded(
+      "vipcustomer_rewarded", [&](bool r) { rewarded = r; }, [&] { ++closed; });
   EXPECT_FALSE(rewarded);
   EXPECT_EQ(closed, 1);
 }

@@ -62,8 +62,8 @@ class ResourcesTest : public ::testing::Test {
 };
 
 TEST_F(ResourcesTest, LoadJsonMatchesEachSegmentIgnoringCase) {
-  for (const char* path : {"Fruits/Tomato", "fruits/Tomato", "FRUITS/tomato", "fruits/Tomato.json", "Fruits/Tomato.JSON",
-                           "./fruits//Tomato", "fruits\\Tomato"}) {
+  for (const char* path : {"Fruits/Tomato", "fruits/Tomato", "FRUITS/tomato", "fruits/Tomato.json",
+                           "Fruits/Tomato.JSON", "./fruits//Tomato", "fruits\\Tomato"}) {
     SCOPED_TRACE(path);
     EXPECT_EQ(Resources::LoadJson(path).value("name", ""), "Tomato");
   }
@@ -126,11 +126,13 @@ TEST_F(ResourcesTest, MissingContentNamesTheFile) {
   };
   const std::vector<Case> cases = {
       {"missing file", [] { Resources::LoadJson("Fruits/Banana"); }, "fruits/Banana.json: file not found"},
-      {"missing folder on the way", [] { Resources::LoadJson("Vegetables/Carrot"); }, "Vegetables/Carrot.json: file not found"},
+      {"missing folder on the way", [] { Resources::LoadJson("Vegetables/Carrot"); },
+       "Vegetables/Carrot.json: file not found"},
       {"folder, not a file", [] { Resources::ReadText("Levels/A/Old"); }, "levels/A/old: not a file"},
       {"missing text", [] { Resources::ReadText("shaders/None.glsl"); }, "shaders/None.glsl: file not found"},
       {"missing level folder", [] { Resources::LoadAllJson("Levels/C"); }, "levels/C: folder not found"},
-      {"file is no folder", [] { Resources::LoadAllJson("fruits/Tomato.json"); }, "fruits/Tomato.json: folder not found"},
+      {"file is no folder", [] { Resources::LoadAllJson("fruits/Tomato.json"); },
+       "fruits/Tomato.json: folder not found"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

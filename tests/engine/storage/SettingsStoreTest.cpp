@@ -64,12 +64,37 @@ TEST_F(SettingsStoreTest, ReadsEachTypeAndDefaultsOnMismatch) {
       {"digits stay a string", [](SettingsStore& s) { s.SetString("a", "12"); }, true, 7, 7.5f, "12"},
       {"string with a nul", [](SettingsStore& s) { s.SetString("a", std::string("a\0b", 3)); }, true, 7, 7.5f,
        std::string("a\0b", 3)},
-      {"overwrite changes type", [](SettingsStore& s) { s.SetInt("a", 1); s.SetString("a", "y"); }, true, 7, 7.5f, "y"},
-      {"overwrite same type", [](SettingsStore& s) { s.SetFloat("a", 1.0f); s.SetFloat("a", 2.5f); }, true, 7, 2.5f, "def"},
-      {"deleted", [](SettingsStore& s) { s.SetInt("a", 1); s.DeleteKey("a"); }, false, 7, 7.5f, "def"},
-      {"deleted all", [](SettingsStore& s) { s.SetInt("a", 1); s.DeleteAll(); }, false, 7, 7.5f, "def"},
+      {"overwrite changes type",
+       [](SettingsStore& s) {
+         s.SetInt("a", 1);
+         s.SetString("a", "y");
+       },
+       true, 7, 7.5f, "y"},
+      {"overwrite same type",
+       [](SettingsStore& s) {
+         s.SetFloat("a", 1.0f);
+         s.SetFloat("a", 2.5f);
+       },
+       true, 7, 2.5f, "def"},
+      {"deleted",
+       [](SettingsStore& s) {
+         s.SetInt("a", 1);
+         s.DeleteKey("a");
+       },
+       false, 7, 7.5f, "def"},
+      {"deleted all",
+       [](SettingsStore& s) {
+         s.SetInt("a", 1);
+         s.DeleteAll();
+       },
+       false, 7, 7.5f, "def"},
       {"delete missing", [](SettingsStore& s) { s.DeleteKey("a"); }, false, 7, 7.5f, "def"},
-      {"other key", [](SettingsStore& s) { s.SetInt("A", 3); s.SetInt("a ", 3); }, false, 7, 7.5f, "def"},
+      {"other key",
+       [](SettingsStore& s) {
+         s.SetInt("A", 3);
+         s.SetInt("a ", 3);
+       },
+       false, 7, 7.5f, "def"},
   };
   for (const TypedCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -163,7 +188,7 @@ void WriteInChildThatDies(const std::string& folder, EChildEnd end) {
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   const bool endedAsPlanned = end == EChildEnd::Exits ? WIFEXITED(status) && WEXITSTATUS(status) == 0
-                                                     : WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+                                                      : WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   EXPECT_TRUE(endedAsPlanned) << "child status " << status;
 }
 

@@ -10,17 +10,12 @@ using namespace engine;
 namespace {
 
 const std::vector<EEase> ALL_EASES = {
-    EEase::Linear,
-    EEase::InSine,    EEase::OutSine,    EEase::InOutSine,
-    EEase::InQuad,    EEase::OutQuad,    EEase::InOutQuad,
-    EEase::InCubic,   EEase::OutCubic,   EEase::InOutCubic,
-    EEase::InQuart,   EEase::OutQuart,   EEase::InOutQuart,
-    EEase::InQuint,   EEase::OutQuint,   EEase::InOutQuint,
-    EEase::InExpo,    EEase::OutExpo,    EEase::InOutExpo,
-    EEase::InCirc,    EEase::OutCirc,    EEase::InOutCirc,
-    EEase::InBack,    EEase::OutBack,    EEase::InOutBack,
-    EEase::InElastic, EEase::OutElastic, EEase::InOutElastic,
-    EEase::InBounce,  EEase::OutBounce,  EEase::InOutBounce,
+    EEase::Linear,      EEase::InSine,    EEase::OutSine,    EEase::InOutSine,    EEase::InQuad,   EEase::OutQuad,
+    EEase::InOutQuad,   EEase::InCubic,   EEase::OutCubic,   EEase::InOutCubic,   EEase::InQuart,  EEase::OutQuart,
+    EEase::InOutQuart,  EEase::InQuint,   EEase::OutQuint,   EEase::InOutQuint,   EEase::InExpo,   EEase::OutExpo,
+    EEase::InOutExpo,   EEase::InCirc,    EEase::OutCirc,    EEase::InOutCirc,    EEase::InBack,   EEase::OutBack,
+    EEase::InOutBack,   EEase::InElastic, EEase::OutElastic, EEase::InOutElastic, EEase::InBounce, EEase::OutBounce,
+    EEase::InOutBounce,
 };
 
 TEST(Ease, EveryCurveStartsAtZeroAndEndsAtOneExactly) {
@@ -41,9 +36,9 @@ TEST(Ease, KnownMidpoints) {
     float expected;
   };
   const std::vector<Case> cases = {
-      {EEase::Linear, 0.3f, 0.3f},       {EEase::InQuad, 0.5f, 0.25f},    {EEase::OutQuad, 0.5f, 0.75f},
-      {EEase::InCubic, 0.5f, 0.125f},    {EEase::OutCubic, 0.5f, 0.875f}, {EEase::InQuart, 0.5f, 0.0625f},
-      {EEase::InQuint, 0.5f, 0.03125f},  {EEase::InOutSine, 0.5f, 0.5f},  {EEase::InOutQuad, 0.25f, 0.125f},
+      {EEase::Linear, 0.3f, 0.3f},        {EEase::InQuad, 0.5f, 0.25f},      {EEase::OutQuad, 0.5f, 0.75f},
+      {EEase::InCubic, 0.5f, 0.125f},     {EEase::OutCubic, 0.5f, 0.875f},   {EEase::InQuart, 0.5f, 0.0625f},
+      {EEase::InQuint, 0.5f, 0.03125f},   {EEase::InOutSine, 0.5f, 0.5f},    {EEase::InOutQuad, 0.25f, 0.125f},
       {EEase::OutSine, 0.5f, 0.7071068f}, {EEase::InCirc, 0.5f, 0.1339746f}, {EEase::OutBounce, 0.5f, 0.765625f},
   };
   for (const Case& c : cases) {

@@ -102,8 +102,8 @@ TEST_F(SequenceTest, SequencesNestAsItems) {
 TEST_F(SequenceTest, ANestedSequenceLoopsInsideItsParent) {
   SequenceHandle inner = NewSequence().Append(Linear(a, 1.0f, 0.5f)).SetLoops(2, ELoopType::Yoyo);
   NewSequence().Append(inner).Append(Linear(b, 1.0f, 0.5f)).SetLoops(2);
-  ExpectSamples({{0.5f, 1.0f, 0, 0}, {0.75f, 0.5f, 0, 0}, {1.25f, 0.0f, 0.5f, 0}, {1.75f, 0.5f, 0.0f, 0},
-                 {3.0f, 0.0f, 1.0f, 0}});
+  ExpectSamples(
+      {{0.5f, 1.0f, 0, 0}, {0.75f, 0.5f, 0, 0}, {1.25f, 0.0f, 0.5f, 0}, {1.75f, 0.5f, 0.0f, 0}, {3.0f, 0.0f, 1.0f, 0}});
 }
 
 TEST_F(SequenceTest, TweensInsideAreDrivenByTheSequenceOnly) {

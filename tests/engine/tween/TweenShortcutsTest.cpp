@@ -38,8 +38,8 @@ TEST_F(TweenShortcutsTest, SingleAxisMovesLeaveTheOtherAxesToOthers) {
     Vec3 expected;
   };
   const std::vector<Case> cases = {
-      {"x", &DoMoveX, false, Vec3(4, 1, 1)},      {"y", &DoMoveY, false, Vec3(1, 4, 1)},
-      {"z", &DoMoveZ, false, Vec3(1, 1, 4)},      {"local x", &DoLocalMoveX, true, Vec3(4, 1, 1)},
+      {"x", &DoMoveX, false, Vec3(4, 1, 1)},           {"y", &DoMoveY, false, Vec3(1, 4, 1)},
+      {"z", &DoMoveZ, false, Vec3(1, 1, 4)},           {"local x", &DoLocalMoveX, true, Vec3(4, 1, 1)},
       {"local y", &DoLocalMoveY, true, Vec3(1, 4, 1)}, {"local z", &DoLocalMoveZ, true, Vec3(1, 1, 4)},
   };
   for (const Case& c : cases) {
@@ -202,9 +202,10 @@ TEST_F(TweenShortcutsTest, KillTweensOfFindsEveryTweenOfTheTarget) {
   NewSequence().Append(DoMoveY(t, 3.0f, 1.0f)).Append(DoMoveY(other.transform, 3.0f, 1.0f));
   DoMoveX(other.transform, 4.0f, 1.0f);
   Component* asComponent = &fader;
-  TweenTo<float>(asComponent, [&] { return fader.alpha; }, [&](float v) { fader.alpha = v; }, 0.0f, 1.0f);
-  TweenTo<float>(TweenTarget(material, fader), [&] { return material.alpha; }, [&](float v) { material.alpha = v; },
-                 0.0f, 1.0f);
+  TweenTo<float>(
+      asComponent, [&] { return fader.alpha; }, [&](float v) { fader.alpha = v; }, 0.0f, 1.0f);
+  TweenTo<float>(
+      TweenTarget(material, fader), [&] { return material.alpha; }, [&](float v) { material.alpha = v; }, 0.0f, 1.0f);
   world.Run(1);
 
   EXPECT_EQ(KillTweensOf(t, true), 3);
@@ -225,8 +226,8 @@ TEST_F(TweenShortcutsTest, ATweenToAPlainObjectDiesWithItsOwner) {
   SceneObject& owner = world.CreateObject("owner");
   Fader& fader = owner.AddComponent<Fader>();
   PlainMaterial material;
-  auto tween = TweenTo(TweenTarget(material, fader), [&] { return material.alpha; },
-                       [&](float v) { material.alpha = v; }, 0.0f, 1.0f);
+  auto tween = TweenTo(
+      TweenTarget(material, fader), [&] { return material.alpha; }, [&](float v) { material.alpha = v; }, 0.0f, 1.0f);
   world.Run(1);
   world.DestroyImmediate(owner);
   world.Run(1);

@@ -125,7 +125,11 @@ TEST_F(TweenTest, EndlessLoopsNeverComplete) {
 
 TEST_F(TweenTest, ZeroDurationWritesTheEndAtTheNextUpdate) {
   Lines expected = {"start", "update", "complete", "kill"};
-  Linear(a, 3.0f, 0.0f).OnStart(Note("start")).OnUpdate(Note("update")).OnComplete(Note("complete")).OnKill(Note("kill"));
+  Linear(a, 3.0f, 0.0f)
+      .OnStart(Note("start"))
+      .OnUpdate(Note("update"))
+      .OnComplete(Note("complete"))
+      .OnKill(Note("kill"));
   EXPECT_EQ(a, 0.0f);
   world.Run(1);
   EXPECT_EQ(a, 3.0f);

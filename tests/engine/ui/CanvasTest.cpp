@@ -15,13 +15,12 @@ TEST(CanvasScaleTest, ScaleBlendsWidthAndHeightInLogSpace) {
     float scale;
   };
   const Case cases[] = {
-      {{1080, 1920}, 0.5f, 1.0f},       // the reference itself
-      {{540, 960}, 0.5f, 0.5f},         // the default window: same shape, half size
-      {{540, 960}, 0.0f, 0.5f},
-      {{1080, 960}, 0.0f, 1.0f},        // matching the width keeps it
-      {{1080, 960}, 1.0f, 0.5f},        // matching the height halves it
-      {{1080, 960}, 0.5f, 0.70710678f}, // half way in log space: the geometric mean
-      {{2160, 960}, 0.5f, 1.0f},        // twice as wide, half as tall
+      {{1080, 1920}, 0.5f, 1.0f},                                   // the reference itself
+      {{540, 960}, 0.5f, 0.5f},                                     // the default window: same shape, half size
+      {{540, 960}, 0.0f, 0.5f},         {{1080, 960}, 0.0f, 1.0f},  // matching the width keeps it
+      {{1080, 960}, 1.0f, 0.5f},                                    // matching the height halves it
+      {{1080, 960}, 0.5f, 0.70710678f},                             // half way in log space: the geometric mean
+      {{2160, 960}, 0.5f, 1.0f},                                    // twice as wide, half as tall
   };
   for (const Case& c : cases)
     EXPECT_NEAR(Canvas::ComputeScaleFactor(c.screen, Vec2(1080, 1920), c.match), c.scale, 1e-5f)

@@ -57,7 +57,8 @@ TEST_F(EventSystemTest, ButtonsThatCannotBeUsedSwallowTapsAndNonBlockingGroupsLe
       {"not interactable", [](Button& b, CanvasGroup&) { b.interactable = false; }, 0, 0},
       {"group not interactable", [](Button&, CanvasGroup& g) { g.interactable = false; }, 0, 0},
       {"group lets raycasts through", [](Button&, CanvasGroup& g) { g.blocksRaycasts = false; }, 0, 1},
-      {"image not a raycast target", [](Button& b, CanvasGroup&) { b.gameObject.GetComponent<Image>()->raycastTarget = false; }, 0, 1},
+      {"image not a raycast target",
+       [](Button& b, CanvasGroup&) { b.gameObject.GetComponent<Image>()->raycastTarget = false; }, 0, 1},
       {"object inactive", [](Button& b, CanvasGroup&) { b.gameObject.SetActive(false); }, 0, 1},
   };
   for (const Case& c : cases) {
@@ -293,17 +294,26 @@ TEST_F(EventSystemTest, AnInputFieldTakesTextWhileSelectedAndEndsEditingOnce) {
   ASSERT_EQ(Events().FocusedInputField(), &field);
   EXPECT_TRUE(field.IsFocused());
   field.AppendText("Zo\xC3\xAB");  // "Zoë": three characters, four bytes
-  field.AppendText("\tpear");       // the tab is dropped, the limit cuts the rest
-  EXPECT_EQ(field.GetText(), "Zo\xC3\xAB" "pe");
+  field.AppendText("\tpear");      // the tab is dropped, the limit cuts the rest
+  EXPECT_EQ(field.GetText(),
+            "Zo\xC3\xAB"
+            "pe");
   field.AppendText("x");  // full: nothing changes
   field.Backspace();
-  EXPECT_EQ(field.GetText(), "Zo\xC3\xAB" "p");
+  EXPECT_EQ(field.GetText(),
+            "Zo\xC3\xAB"
+            "p");
   field.Backspace();
   field.Backspace();
   EXPECT_EQ(field.GetText(), "Zo");  // the two-byte ë went as one
   EXPECT_EQ(label.text, "Zo");
   EXPECT_FALSE(hint.Enabled());
-  EXPECT_EQ(changes, (std::vector<std::string>{"Zo\xC3\xAB", "Zo\xC3\xAB" "pe", "Zo\xC3\xAB" "p", "Zo\xC3\xAB", "Zo"}));
+  EXPECT_EQ(changes, (std::vector<std::string>{"Zo\xC3\xAB",
+                                               "Zo\xC3\xAB"
+                                               "pe",
+                                               "Zo\xC3\xAB"
+                                               "p",
+                                               "Zo\xC3\xAB", "Zo"}));
 
   field.Submit();
   EXPECT_EQ(ends, std::vector<std::string>{"Zo"});

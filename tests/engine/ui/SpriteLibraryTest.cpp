@@ -29,12 +29,43 @@ float Alpha(const Texture& t, int x, int y) { return t.At(x, y)[3] / 255.0f; }
 
 // What the game asks for by name: the interface, every tool and every stage kind.
 const char* const REQUIRED_ICONS[] = {
-    "Coin", "Star", "Heart", "Lock", "Play", "Settings", "Close", "SpeakerOn", "SpeakerOff", "HapticsOn",
-    "HapticsOff", "Check", "Video",
-    "Tool/Scalpel", "Tool/Stitch", "Tool/Scissors", "Tool/Shaver", "Tool/BandAid", "Tool/Coton", "Tool/Ultrasound",
-    "Tool/Tweezers", "Tool/Syringe", "Tool/Vacuum", "Tool/AcneHand",
-    "Stage/Slice", "Stage/Stitch", "Stage/Cut", "Stage/Shave", "Stage/BandAid", "Stage/Clean", "Stage/Ultrasound",
-    "Stage/RemoveObject", "Stage/PlaceObject", "Stage/Injection", "Stage/Vacuum", "Stage/AcnePop", "Stage/Birth",
+    "Coin",
+    "Star",
+    "Heart",
+    "Lock",
+    "Play",
+    "Settings",
+    "Close",
+    "SpeakerOn",
+    "SpeakerOff",
+    "HapticsOn",
+    "HapticsOff",
+    "Check",
+    "Video",
+    "Tool/Scalpel",
+    "Tool/Stitch",
+    "Tool/Scissors",
+    "Tool/Shaver",
+    "Tool/BandAid",
+    "Tool/Coton",
+    "Tool/Ultrasound",
+    "Tool/Tweezers",
+    "Tool/Syringe",
+    "Tool/Vacuum",
+    "Tool/AcneHand",
+    "Stage/Slice",
+    "Stage/Stitch",
+    "Stage/Cut",
+    "Stage/Shave",
+    "Stage/BandAid",
+    "Stage/Clean",
+    "Stage/Ultrasound",
+    "Stage/RemoveObject",
+    "Stage/PlaceObject",
+    "Stage/Injection",
+    "Stage/Vacuum",
+    "Stage/AcnePop",
+    "Stage/Birth",
     "Stage/BigWorm",
 };
 
@@ -55,7 +86,8 @@ void WriteContactSheet(const SpriteLibrary& library, const std::filesystem::path
       const int oy = (rows - 1 - static_cast<int>(i) / columns) * cell + (cell - std::min(icon.height, cell)) / 2;
       for (int y = 0; y < std::min(icon.height, cell); ++y)
         for (int x = 0; x < std::min(icon.width, cell); ++x) {
-          const Color src = icon.GetPixel(x * icon.width / std::min(icon.width, cell), y * icon.height / std::min(icon.height, cell));
+          const Color src =
+              icon.GetPixel(x * icon.width / std::min(icon.width, cell), y * icon.height / std::min(icon.height, cell));
           const Color dst = sheet.GetPixel(ox + x, oy + y);
           sheet.SetPixel(ox + x, oy + y, Color(Vec3(src) * src.a + Vec3(dst) * (1.0f - src.a), 1.0f));
         }
@@ -138,7 +170,8 @@ TEST(SpriteLibraryIcons, PathsReadAbsoluteAndRelativeCommandsAlike) {
   SpriteLibrary library;
   std::vector<std::uint8_t> first;
   for (const char* d : paths) {
-    const auto sprite = library.Build("square", json{{"size", 32}, {"shapes", {{{"type", "path"}, {"d", d}, {"fill", "#fff"}}}}});
+    const auto sprite =
+        library.Build("square", json{{"size", 32}, {"shapes", {{{"type", "path"}, {"d", d}, {"fill", "#fff"}}}}});
     if (first.empty()) first = sprite->texture->pixels;
     EXPECT_EQ(sprite->texture->pixels, first) << d;
   }
@@ -156,14 +189,22 @@ TEST(SpriteLibraryIcons, BadDescriptionsNameTheIconAndTheField) {
       {R"({"size": 8})", "icon 'bad': shapes: missing"},
       {R"({"size": 8, "shapes": [], "colour": 1})", "icon 'bad': colour: unknown field"},
       {R"({"size": 8, "shapes": [{"type": "blob", "fill": "#fff"}]})", "shapes[0].type: unknown shape"},
-      {R"({"size": 8, "shapes": [{"type": "circle", "center": [0.5, 0.5], "fill": "#fff"}]})", "shapes[0].radius: missing"},
-      {R"({"size": 8, "shapes": [{"type": "circle", "center": [0.5], "radius": 1, "fill": "#fff"}]})", "shapes[0].center: expected [x, y]"},
-      {R"({"size": 8, "shapes": [{"type": "circle", "center": [0, 0], "radius": 1, "fill": "#ggg"}]})", "shapes[0].fill: expected a colour"},
-      {R"({"size": 8, "shapes": [{"type": "circle", "center": [0, 0], "radius": 1}]})", "shapes[0]: needs a \"fill\" or a \"stroke\""},
-      {R"({"size": 8, "shapes": [{"type": "circle", "center": [0, 0], "radius": 1, "fill": "#fff", "radiuss": 2}]})", "shapes[0].radiuss: unknown field"},
-      {R"({"size": 8, "shapes": [{"type": "path", "d": "M 0 0 X 1 1", "fill": "#fff"}]})", "shapes[0].d: unknown path command 'X'"},
-      {R"({"size": 8, "shapes": [{"type": "group", "shapes": [{"type": "rect", "center": [0, 0], "fill": "#fff"}]}]})", "shapes[0].shapes[0].size: missing"},
-      {R"({"size": 8, "shapes": [{"type": "rect", "center": [0, 0], "size": [1, 1], "fill": {"type": "linear", "from": [0, 0], "colors": ["#fff"]}}]})", "shapes[0].fill.to: missing"},
+      {R"({"size": 8, "shapes": [{"type": "circle", "center": [0.5, 0.5], "fill": "#fff"}]})",
+       "shapes[0].radius: missing"},
+      {R"({"size": 8, "shapes": [{"type": "circle", "center": [0.5], "radius": 1, "fill": "#fff"}]})",
+       "shapes[0].center: expected [x, y]"},
+      {R"({"size": 8, "shapes": [{"type": "circle", "center": [0, 0], "radius": 1, "fill": "#ggg"}]})",
+       "shapes[0].fill: expected a colour"},
+      {R"({"size": 8, "shapes": [{"type": "circle", "center": [0, 0], "radius": 1}]})",
+       "shapes[0]: needs a \"fill\" or a \"stroke\""},
+      {R"({"size": 8, "shapes": [{"type": "circle", "center": [0, 0], "radius": 1, "fill": "#fff", "radiuss": 2}]})",
+       "shapes[0].radiuss: unknown field"},
+      {R"({"size": 8, "shapes": [{"type": "path", "d": "M 0 0 X 1 1", "fill": "#fff"}]})",
+       "shapes[0].d: unknown path command 'X'"},
+      {R"({"size": 8, "shapes": [{"type": "group", "shapes": [{"type": "rect", "center": [0, 0], "fill": "#fff"}]}]})",
+       "shapes[0].shapes[0].size: missing"},
+      {R"({"size": 8, "shapes": [{"type": "rect", "center": [0, 0], "size": [1, 1], "fill": {"type": "linear", "from": [0, 0], "colors": ["#fff"]}}]})",
+       "shapes[0].fill.to: missing"},
       {R"({"size": 8, "shapes": [{"type": "icon", "name": "nothing"}]})", "shapes[0].name: no icon named 'nothing'"},
       {R"({"size": 8, "shapes": [{"type": "icon", "name": "bad"}]})", "shapes[0].name: icon 'bad' draws itself"},
   };

@@ -47,11 +47,9 @@ TEST_F(UiDrawListTest, NestedCanvasGroupsMultiplyAlpha) {
     float drawn;
   };
   const Case cases[] = {
-      {1.0f, 1.0f, 1.0f, true, 1.0f},
-      {0.5f, 1.0f, 1.0f, true, 0.5f},
-      {0.5f, 0.5f, 0.8f, true, 0.2f},
-      {0.5f, 0.5f, 0.8f, false, 0.4f},  // a disabled group counts for nothing
-      {0.0f, 1.0f, 1.0f, true, -1.0f},  // invisible: not drawn at all
+      {1.0f, 1.0f, 1.0f, true, 1.0f},  {0.5f, 1.0f, 1.0f, true, 0.5f},
+      {0.5f, 0.5f, 0.8f, true, 0.2f},  {0.5f, 0.5f, 0.8f, false, 0.4f},  // a disabled group counts for nothing
+      {0.0f, 1.0f, 1.0f, true, -1.0f},                                   // invisible: not drawn at all
   };
   for (const Case& c : cases) {
     Canvas& canvas = MakeCanvas();
@@ -166,7 +164,8 @@ TEST_F(UiDrawListTest, CommandsRunCanvasByCanvasInSortingOrderThenHierarchy) {
   back.color = Color(1, 0, 0, 1);
   Text& label = MakeRect(back.gameObject, Vec2(0), Vec2(10), "Label").gameObject.AddComponent<Text>();
   label.text = "Go";
-  TransitionEffect& fade = MakeRect(bottom.gameObject, Vec2(0), Vec2(10), "Fade").gameObject.AddComponent<TransitionEffect>();
+  TransitionEffect& fade =
+      MakeRect(bottom.gameObject, Vec2(0), Vec2(10), "Fade").gameObject.AddComponent<TransitionEffect>();
   fade.factor = 0.5f;
 
   Build();
@@ -233,8 +232,10 @@ TEST(UiGeometryTest, TransitionsCoverTheirShareOfTheScreen) {
     float alpha;
   };
   const Case cases[] = {
-      {ETransitionMode::Fade, 0.25f, 1.0f, 0.25f},     {ETransitionMode::WipeLeft, 0.25f, 0.25f, 1.0f},
-      {ETransitionMode::WipeDown, 0.6f, 0.6f, 1.0f},   {ETransitionMode::Fade, 0.0f, 0.0f, 0.0f},
+      {ETransitionMode::Fade, 0.25f, 1.0f, 0.25f},
+      {ETransitionMode::WipeLeft, 0.25f, 0.25f, 1.0f},
+      {ETransitionMode::WipeDown, 0.6f, 0.6f, 1.0f},
+      {ETransitionMode::Fade, 0.0f, 0.0f, 0.0f},
   };
   const Vec2 screen(1080, 1920);
   for (const Case& c : cases) {
@@ -260,8 +261,10 @@ TEST(TextLayoutTest, AlignmentPlacesTheBaseline) {
     Vec2 origin;
   };
   const Case cases[] = {
-      {ETextAlignment::UpperLeft, {0, 41}},    {ETextAlignment::MiddleCenter, {38, 22}},
-      {ETextAlignment::LowerRight, {76, 3}},   {ETextAlignment::MiddleRight, {76, 22}},
+      {ETextAlignment::UpperLeft, {0, 41}},
+      {ETextAlignment::MiddleCenter, {38, 22}},
+      {ETextAlignment::LowerRight, {76, 3}},
+      {ETextAlignment::MiddleRight, {76, 22}},
   };
   for (const Case& c : cases) {
     const auto lines = TextLayout::LayOut("abcd", 10.0f, false, c.alignment, rect, true, measurer);
@@ -289,7 +292,8 @@ TEST(TextLayoutTest, WrapsBetweenWordsAndAtNewLines) {
   };
   for (const Case& c : cases) {
     std::vector<std::string> got;
-    for (const auto& line : TextLayout::LayOut(c.text, 10.0f, false, ETextAlignment::UpperLeft, narrow, c.wrap, measurer))
+    for (const auto& line :
+         TextLayout::LayOut(c.text, 10.0f, false, ETextAlignment::UpperLeft, narrow, c.wrap, measurer))
       got.push_back(line.text);
     EXPECT_EQ(got, c.lines) << c.text;
   }

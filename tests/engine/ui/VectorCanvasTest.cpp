@@ -33,12 +33,12 @@ TEST_F(VectorCanvasTest, CircleCoverageAtCentreEdgeAndOutside) {
     float alpha;
   };
   const Case cases[] = {
-      {32, 32, 1.0f},   // centre
-      {38, 38, 1.0f},   // inside, 8.5 px out
-      {42, 32, 0.5f},   // pixel centre right on the edge
-      {32, 22, 0.5f},   // the same below
-      {44, 32, 0.0f},   // outside
-      {40, 40, 0.0f},   // diagonal, outside the circle but inside its box
+      {32, 32, 1.0f},  // centre
+      {38, 38, 1.0f},  // inside, 8.5 px out
+      {42, 32, 0.5f},  // pixel centre right on the edge
+      {32, 22, 0.5f},  // the same below
+      {44, 32, 0.0f},  // outside
+      {40, 40, 0.0f},  // diagonal, outside the circle but inside its box
       {0, 0, 0.0f},
   };
   for (const Case& c : cases) EXPECT_NEAR(Alpha(c.x, c.y), c.alpha, 0.02f) << c.x << "," << c.y;
@@ -133,7 +133,8 @@ TEST_F(VectorCanvasTest, EllipseReachesItsRadiiOnEachAxis) {
 }
 
 TEST_F(VectorCanvasTest, GradientsHitTheirEndColours) {
-  canvas.FillRoundRect(Vec2(32.0f), Vec2(64.0f), 0.0f, 0.0f, VectorPaint::Linear({0.5f, 0}, {63.5f, 0}, {{0, RED}, {1, BLUE}}));
+  canvas.FillRoundRect(Vec2(32.0f), Vec2(64.0f), 0.0f, 0.0f,
+                       VectorPaint::Linear({0.5f, 0}, {63.5f, 0}, {{0, RED}, {1, BLUE}}));
   EXPECT_NEAR(Pixel(0, 10).r, 1.0f, 0.01f);
   EXPECT_NEAR(Pixel(0, 10).b, 0.0f, 0.01f);
   EXPECT_NEAR(Pixel(63, 50).b, 1.0f, 0.01f);
@@ -141,7 +142,8 @@ TEST_F(VectorCanvasTest, GradientsHitTheirEndColours) {
   EXPECT_NEAR(Pixel(32, 30).r, 0.5f, 0.03f);
 
   canvas.Clear();
-  canvas.FillRoundRect(Vec2(32.0f), Vec2(64.0f), 0.0f, 0.0f, VectorPaint::Radial({32.5f, 32.5f}, 20, {{0, WHITE}, {1, RED}}));
+  canvas.FillRoundRect(Vec2(32.0f), Vec2(64.0f), 0.0f, 0.0f,
+                       VectorPaint::Radial({32.5f, 32.5f}, 20, {{0, WHITE}, {1, RED}}));
   EXPECT_NEAR(Pixel(32, 32).g, 1.0f, 0.03f);
   EXPECT_NEAR(Pixel(52, 32).g, 0.0f, 0.03f);
   EXPECT_NEAR(Pixel(0, 0).g, 0.0f, 0.01f) << "past the end the last colour holds";

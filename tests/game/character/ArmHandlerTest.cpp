@@ -55,10 +55,18 @@ TEST_F(ArmHandlerTest, EachArmGetsItsVariantAsAFloatThenItsTrigger) {
     Lines left;
     Lines right;
   } cases[] = {
-      {{EArmAnimName::Idle, 0, EArmAnimName::Idle, 0}, {"float IdleNumber=0", "trigger Idle=1"}, {"float IdleNumber=0", "trigger Idle=1"}},
-      {{EArmAnimName::Idle, 1, EArmAnimName::Idle, 1}, {"float IdleNumber=1", "trigger Idle=1"}, {"float IdleNumber=1", "trigger Idle=1"}},
-      {{EArmAnimName::Dance, 1, EArmAnimName::Fear, 2}, {"float DanceNumber=1", "trigger Dance=1"}, {"float FearNumber=2", "trigger Fear=1"}},
-      {{EArmAnimName::Fear, 0, EArmAnimName::Dance, 3}, {"float FearNumber=0", "trigger Fear=1"}, {"float DanceNumber=3", "trigger Dance=1"}},
+      {{EArmAnimName::Idle, 0, EArmAnimName::Idle, 0},
+       {"float IdleNumber=0", "trigger Idle=1"},
+       {"float IdleNumber=0", "trigger Idle=1"}},
+      {{EArmAnimName::Idle, 1, EArmAnimName::Idle, 1},
+       {"float IdleNumber=1", "trigger Idle=1"},
+       {"float IdleNumber=1", "trigger Idle=1"}},
+      {{EArmAnimName::Dance, 1, EArmAnimName::Fear, 2},
+       {"float DanceNumber=1", "trigger Dance=1"},
+       {"float FearNumber=2", "trigger Fear=1"}},
+      {{EArmAnimName::Fear, 0, EArmAnimName::Dance, 3},
+       {"float FearNumber=0", "trigger Fear=1"},
+       {"float DanceNumber=3", "trigger Dance=1"}},
   };
   for (const auto& c : cases) {
     for (engine::Animator* arm : {left, right}) arm->SetController(CharacterRig::BuiltArmController());

@@ -86,8 +86,10 @@ engine::SceneObject& BuildCharacterPatient(engine::World& world, const std::stri
 
 void RegisterCharacterPatients(engine::World& world) {
   for (const char* name : {"TestBerry", "TestPlum"})
-    world.RegisterPrefab(std::string("Fruits/") + name,
-                         [name](engine::World& w) -> engine::SceneObject& { return BuildCharacterPatient(w, name, false); });
-  world.RegisterPrefab("Fruits/TestGlasses",
-                       [](engine::World& w) -> engine::SceneObject& { return BuildCharacterPatient(w, "TestGlasses", true); });
+    world.RegisterPrefab(std::string("Fruits/") + name, [name](engine::World& w) -> engine::SceneObject& {
+      return BuildCharacterPatient(w, name, false);
+    });
+  world.RegisterPrefab("Fruits/TestGlasses", [](engine::World& w) -> engine::SceneObject& {
+    return BuildCharacterPatient(w, "TestGlasses", true);
+  });
 }

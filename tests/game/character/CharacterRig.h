@@ -21,7 +21,8 @@ namespace CharacterRig {
 
 // The project's controller "animations/<name>" when the file exists, else null.
 inline std::shared_ptr<const engine::AnimatorController> LoadAsset(const std::string& name) {
-  const std::filesystem::path path = std::filesystem::path(ORCHARD_SOURCE_DIR) / "assets" / "animations" / (name + ".json");
+  const std::filesystem::path path =
+      std::filesystem::path(ORCHARD_SOURCE_DIR) / "assets" / "animations" / (name + ".json");
   if (!std::filesystem::exists(path)) return nullptr;
   std::ifstream in(path);
   return engine::AnimatorController::FromJson(nlohmann::json::parse(in), path.string());
@@ -110,7 +111,8 @@ inline void FurnishAnimatedTree(engine::SceneObject& root, const engine::Animato
         object = child ? child : &root.GetWorld().CreateObject(name, object);
         begin = end + 1;
       }
-      if (track.property == engine::EAnimatedProperty::BlendShape && !object->GetComponent<engine::SkinnedMeshRenderer>())
+      if (track.property == engine::EAnimatedProperty::BlendShape &&
+          !object->GetComponent<engine::SkinnedMeshRenderer>())
         object->AddComponent<engine::SkinnedMeshRenderer>().SetSharedMesh(MouthMesh());
     }
   }

@@ -69,7 +69,8 @@ TEST_F(FaceExpressionHandlerTest, EachAnimationSetsChangeStateThenItsVariantThen
     animator->ClearParameterLog();
     handler->SetAnimation({c.name, 2.5f});
     EXPECT_EQ(CharacterRig::Writes(*animator),
-              (Lines{"trigger ChangeState=1", std::string("float ") + c.number + "=2.5", std::string("trigger ") + c.trigger + "=1"}))
+              (Lines{"trigger ChangeState=1", std::string("float ") + c.number + "=2.5",
+                     std::string("trigger ") + c.trigger + "=1"}))
         << ToString(c.name);
   }
   EXPECT_EQ(Errors(), Lines{}) << "every parameter is one the face declares";
@@ -116,7 +117,8 @@ TEST_F(FaceExpressionHandlerTest, TheFirstRequestAfterTheAnimatorWasLostIsDroppe
   handler->SetAnimation({EFaceAnimName::Fear, 0.0f});
   EXPECT_EQ(CharacterRig::Writes(replacement), Lines{}) << "dropped while the animator is looked up";
   handler->SetAnimation({EFaceAnimName::Pain, 1.0f});
-  EXPECT_EQ(CharacterRig::Writes(replacement), (Lines{"trigger ChangeState=1", "float PainNumber=1", "trigger Pain=1"}));
+  EXPECT_EQ(CharacterRig::Writes(replacement),
+            (Lines{"trigger ChangeState=1", "float PainNumber=1", "trigger Pain=1"}));
 }
 
 TEST_F(FaceExpressionHandlerTest, AHandlerEnabledBeforeItsAnimatorDropsOnlyItsFirstRequest) {
@@ -184,7 +186,8 @@ TEST_F(FaceExpressionHandlerTest, ThePatientsFaceRequestsReachTheHandlerItListen
   handler->ListenTo(patient);
 
   patient.SetFaceAnimation({EFaceAnimName::Tearful, 0.0f});
-  EXPECT_EQ(CharacterRig::Writes(*animator), (Lines{"trigger ChangeState=1", "float TearfulNumber=0", "trigger Tearful=1"}));
+  EXPECT_EQ(CharacterRig::Writes(*animator),
+            (Lines{"trigger ChangeState=1", "float TearfulNumber=0", "trigger Tearful=1"}));
   patient.onCloseEyes.Raise();
   EXPECT_FALSE(eye.ActiveSelf());
   patient.onOpenEyes.Raise();
@@ -226,13 +229,20 @@ TEST(FaceControllerAssetTest, EveryAnimationTheOperationsUseReachesItsOwnState) 
     SFaceAnim anim;
     const char* state;
   } cases[] = {
-      {{EFaceAnimName::Idle, 0}, "Idle"},          {{EFaceAnimName::Idle, 1}, "Idle1"},
-      {{EFaceAnimName::Idle, 2}, "Idle2"},         {{EFaceAnimName::HearthEye, 0}, "HearthEye"},
-      {{EFaceAnimName::Fear, 0}, "Fear"},          {{EFaceAnimName::Scream, 0}, "Scream"},
-      {{EFaceAnimName::Angry, 0}, "Angry"},        {{EFaceAnimName::Fever, 0}, "Fever"},
-      {{EFaceAnimName::Pain, 0}, "Pain"},          {{EFaceAnimName::Reckless, 0}, "Reckless"},
-      {{EFaceAnimName::Relaxed, 0}, "Relaxed"},    {{EFaceAnimName::Tearful, 0}, "Tearful"},
-      {{EFaceAnimName::Unconscious, 0}, "Unconscious"}, {{EFaceAnimName::Sleeping, 0}, "Sleeping"},
+      {{EFaceAnimName::Idle, 0}, "Idle"},
+      {{EFaceAnimName::Idle, 1}, "Idle1"},
+      {{EFaceAnimName::Idle, 2}, "Idle2"},
+      {{EFaceAnimName::HearthEye, 0}, "HearthEye"},
+      {{EFaceAnimName::Fear, 0}, "Fear"},
+      {{EFaceAnimName::Scream, 0}, "Scream"},
+      {{EFaceAnimName::Angry, 0}, "Angry"},
+      {{EFaceAnimName::Fever, 0}, "Fever"},
+      {{EFaceAnimName::Pain, 0}, "Pain"},
+      {{EFaceAnimName::Reckless, 0}, "Reckless"},
+      {{EFaceAnimName::Relaxed, 0}, "Relaxed"},
+      {{EFaceAnimName::Tearful, 0}, "Tearful"},
+      {{EFaceAnimName::Unconscious, 0}, "Unconscious"},
+      {{EFaceAnimName::Sleeping, 0}, "Sleeping"},
   };
   for (const auto& c : cases) {
     animator.Play(std::string(c.state) == "Relaxed" ? "Fear" : "Relaxed");

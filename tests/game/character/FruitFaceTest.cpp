@@ -68,10 +68,8 @@ TEST_F(FruitFaceTest, AnExpressionMovesItsTwoShapesToItsWeightsAndTheOthersToZer
     Expression mode;
     Weights shown;
   } cases[] = {
-      {Expression::Sad, {80, 0, 0, 60, 0, 0}},
-      {Expression::Happy, {0, 100, 0, 0, 90, 0}},
-      {Expression::Surprised, {0, 0, 100, 0, 0, 70}},
-      {Expression::Confused, {0, 0, 40, 0, 0, 30}},
+      {Expression::Sad, {80, 0, 0, 60, 0, 0}},        {Expression::Happy, {0, 100, 0, 0, 90, 0}},
+      {Expression::Surprised, {0, 0, 100, 0, 0, 70}}, {Expression::Confused, {0, 0, 40, 0, 0, 30}},
       {Expression::None, {0, 0, 0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
@@ -127,7 +125,7 @@ TEST_F(FruitFaceTest, LoadedSadThenStartAndEveryStageToggleBetweenSurprisedAndCo
     Expression shown;
   };
   const Step steps[] = {
-      {"loaded", Expression::Sad},        {"start", Expression::Surprised},    {"complete", Expression::Confused},
+      {"loaded", Expression::Sad},         {"start", Expression::Surprised},   {"complete", Expression::Confused},
       {"complete", Expression::Surprised}, {"complete", Expression::Confused}, {"loaded", Expression::Sad},
       {"start", Expression::Surprised},
   };
@@ -185,7 +183,8 @@ TEST_F(FruitFaceTest, ADestroyedFaceAndAFaceNeverShownIgnoreTheLevel) {
 }
 
 TEST_F(FruitFaceTest, ExpressionNamesReadAndWriteAlike) {
-  for (const Expression e : {Expression::None, Expression::Sad, Expression::Happy, Expression::Surprised, Expression::Confused})
+  for (const Expression e :
+       {Expression::None, Expression::Sad, Expression::Happy, Expression::Surprised, Expression::Confused})
     EXPECT_EQ(FruitFace::ParseExpression(FruitFace::ToString(e)), e);
   EXPECT_EQ(FruitFace::ToString(Expression::Confused), "Confused");
   EXPECT_EQ(FruitFace::ParseExpression("confused"), std::nullopt);

@@ -48,13 +48,15 @@ class HospitalWorld : public LevelWorld {
   };
   // Station 0-2, decor 0-1, furniture 0, and one unused station piece.
   static std::vector<Piece> DefaultPieces() {
-    return {{UpgradeType::Station, 0}, {UpgradeType::Station, 1}, {UpgradeType::Station, 2},
+    return {{UpgradeType::Station, 0},  {UpgradeType::Station, 1}, {UpgradeType::Station, 2},
             {UpgradeType::Station, -1}, {UpgradeType::Decor, 0},   {UpgradeType::Decor, 1},
             {UpgradeType::Furniture, 0}};
   }
 
   void StoredHospital(const std::string& json) { engine::SettingsStore::Instance().SetString("hospital_data", json); }
-  std::string StoredHospital() const { return engine::SettingsStore::Instance().GetString("hospital_data", "<absent>"); }
+  std::string StoredHospital() const {
+    return engine::SettingsStore::Instance().GetString("hospital_data", "<absent>");
+  }
 
   // The level manager first, then the hospital around its pieces, switched on as a whole.
   // `furnish` adds to the hospital before it is switched on.

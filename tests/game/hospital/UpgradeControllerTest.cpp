@@ -25,8 +25,9 @@ class UpgradeControllerTest : public HospitalWorld {
   bool Has(const std::string& line) const { return std::find(journal.begin(), journal.end(), line) != journal.end(); }
   int Logged(const std::string& fragment) const {
     const auto& lines = engine::Log::Captured();
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                          [&](const engine::LogLine& l) { return l.text.find(fragment) != std::string::npos; }));
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const engine::LogLine& l) {
+      return l.text.find(fragment) != std::string::npos;
+    }));
   }
   bool HospitalShown() const { return brain->gameObject.ActiveSelf() && canvas->gameObject.ActiveSelf(); }
   bool HospitalHidden() const { return !brain->gameObject.ActiveSelf() && !canvas->gameObject.ActiveSelf(); }
@@ -40,12 +41,12 @@ TEST_F(UpgradeControllerTest, PricesFollowTheTableForEveryKind) {
     int price;
   };
   const Case cases[] = {
-      {UpgradeType::Station, 0, 0},      {UpgradeType::Station, 1, 100},   {UpgradeType::Decor, 1, 50},
-      {UpgradeType::Furniture, 1, 100},  {UpgradeType::Station, 2, 250},   {UpgradeType::Decor, 2, 250},
-      {UpgradeType::Furniture, 5, 333},  {UpgradeType::Decor, 9, 623},     {UpgradeType::Station, 13, 1520},
-      {UpgradeType::Station, 14, 1976},  {UpgradeType::Decor, 18, 1976},   {UpgradeType::Furniture, 22, 1976},
+      {UpgradeType::Station, 0, 0},     {UpgradeType::Station, 1, 100}, {UpgradeType::Decor, 1, 50},
+      {UpgradeType::Furniture, 1, 100}, {UpgradeType::Station, 2, 250}, {UpgradeType::Decor, 2, 250},
+      {UpgradeType::Furniture, 5, 333}, {UpgradeType::Decor, 9, 623},   {UpgradeType::Station, 13, 1520},
+      {UpgradeType::Station, 14, 1976}, {UpgradeType::Decor, 18, 1976}, {UpgradeType::Furniture, 22, 1976},
       {UpgradeType::Station, 23, 1976},  // beyond the list: its last price, never free
-      {UpgradeType::Decor, -1, 0},       {UpgradeType::None, 1, 0},
+      {UpgradeType::Decor, -1, 0},      {UpgradeType::None, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(ToString(c.kind) + " " + std::to_string(c.index));
@@ -203,7 +204,8 @@ TEST_F(UpgradeControllerTest, NothingIsBoughtPastTheLastPieceOrForNone) {
 TEST_F(UpgradeControllerTest, ALevelWithoutItsPieceIsNotBoughtAndNotRaised) {
   // Three station pieces, but none stands for level 1.
   SavedLevel(3);
-  UpgradeController& hospital = BuildHospital({{UpgradeType::Station, 0}, {UpgradeType::Station, 2}, {UpgradeType::Station, 3}});
+  UpgradeController& hospital =
+      BuildHospital({{UpgradeType::Station, 0}, {UpgradeType::Station, 2}, {UpgradeType::Station, 3}});
   Step();
   RecordUpgrades();
   EXPECT_FALSE(hospital.IsUpdateAvailable(UpgradeType::Station));

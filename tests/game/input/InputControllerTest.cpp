@@ -72,10 +72,8 @@ TEST_F(InputControllerTest, OneDragStepRaisesItsMainDirection) {
     world.Step();
     world.input.PushMouseUp(from + c.step);
     world.Step();
-    if (c.expected)
-      EXPECT_EQ(drags, std::vector<EDirection>{*c.expected}) << c.name;
-    else
-      EXPECT_TRUE(drags.empty()) << c.name;
+    if (c.expected) EXPECT_EQ(drags, std::vector<EDirection>{*c.expected}) << c.name;
+    else EXPECT_TRUE(drags.empty()) << c.name;
   }
 }
 

@@ -50,7 +50,8 @@ class CameraManagerTest : public LevelWorld {
   // The priority of every virtual camera, by name.
   std::map<std::string, int> Priorities() const {
     std::map<std::string, int> out;
-    for (const engine::VirtualCamera* view : {mainView, endView, stageViews.at(EOperationType::Slice), stageViews.at(EOperationType::Stitch)})
+    for (const engine::VirtualCamera* view :
+         {mainView, endView, stageViews.at(EOperationType::Slice), stageViews.at(EOperationType::Stitch)})
       out[view->gameObject.name] = view->Priority();
     return out;
   }
@@ -81,13 +82,14 @@ TEST_F(CameraManagerTest, EachMomentOfALevelHasItsLiveCamera) {
     bool endCameraOn;
   };
   const Moment moments[] = {
-      {"level loaded", [&] { Step(); }, "MainView", P{{"MainView", 11}, {"EndView", 10}, {"SliceView", 10}, {"StitchView", 10}}, false},
-      {"level started: the first stage's camera", [&] {
+      {"level loaded", [&] { Step(); }, "MainView",
+       P{{"MainView", 11}, {"EndView", 10}, {"SliceView", 10}, {"StitchView", 10}}, false},
+      {"level started: the first stage's camera",
+       [&] {
          manager.StartLevel();
          Step();
        },
-       "SliceView",
-       P{{"MainView", 9}, {"EndView", 10}, {"SliceView", 11}, {"StitchView", 10}}, false},
+       "SliceView", P{{"MainView", 9}, {"EndView", 10}, {"SliceView", 11}, {"StitchView", 10}}, false},
       {"first stage done: its camera stays until the next stage", [&] { Tap(); }, "SliceView",
        P{{"MainView", 9}, {"EndView", 10}, {"SliceView", 11}, {"StitchView", 10}}, false},
       {"1 s later the second stage's camera", [&] { Step(8); }, "StitchView",

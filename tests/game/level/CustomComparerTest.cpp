@@ -24,7 +24,7 @@ TEST(CustomComparerTest, ComparesTheNumberAfterTheFirstLetters) {
       {"Level3", "Stage3", 0},   // the letters play no part
       {"Vip1", "Level2", -1},
       {"Level007", "Level7", 0},
-      {"a1b5", "c2", -1},  // the first place counts
+      {"a1b5", "c2", -1},                 // the first place counts
       {"Level99999999999", "Level2", 1},  // beyond 32 bits still orders
       {"Level", "Level1", 0},             // no number: equal to everything
       {"123", "Level1", 0},               // digits without letters before them

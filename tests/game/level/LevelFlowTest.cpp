@@ -86,7 +86,8 @@ TEST_F(LevelFlowTest, TheNextStageStartsOneSecondAfterACompletionAndTheInterstit
 TEST_F(LevelFlowTest, AOneStageLevelCompletesAtOnceWithoutConfettiInterstitialOrPause) {
   LevelManager& manager = BuildManager();
   manager.operationEndParticle = "Particles/Confetti";
-  world->RegisterPrefab("Particles/Confetti", [](engine::World& w) -> engine::SceneObject& { return w.CreateObject("Confetti"); });
+  world->RegisterPrefab("Particles/Confetti",
+                        [](engine::World& w) -> engine::SceneObject& { return w.CreateObject("Confetti"); });
   Record();
   manager.LoadLevel();
   manager.StartLevel();

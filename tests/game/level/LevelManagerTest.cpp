@@ -115,9 +115,8 @@ TEST_F(LevelManagerTest, TheSavedIndexIsRestoredAndWrapsOverTheList) {
     SavedLevel(c.saved);
     LevelManager& manager = BuildManager();
     std::vector<std::string> loaded;
-    LevelManager::OnLevelLoadedEvent.Add([&](const Level& level, int number, bool) {
-      loaded.push_back(level.name + " " + std::to_string(number));
-    });
+    LevelManager::OnLevelLoadedEvent.Add(
+        [&](const Level& level, int number, bool) { loaded.push_back(level.name + " " + std::to_string(number)); });
     journal.clear();
     manager.LoadLevel();
     EXPECT_EQ(manager.GetLevelId(), c.saved);
@@ -222,12 +221,8 @@ TEST_F(LevelManagerTest, LateLevelsAndTheOldSkinGroupHandOutNoRewards) {
     bool asksForGroup;
   };
   const Case cases[] = {
-      {26, "1", true, true},
-      {27, "1", false, false},
-      {11, "0", true, true},
-      {12, "0", false, true},
-      {12, "1", true, true},
-      {40, "0", false, false},
+      {26, "1", true, true},  {27, "1", false, false}, {11, "0", true, true},
+      {12, "0", false, true}, {12, "1", true, true},   {40, "0", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.levelNumber);
@@ -256,7 +251,8 @@ TEST_F(LevelManagerTest, EveryLevelIndexHasItsCoins) {
   const std::vector<int> earnings{50,   65,   75,   100,  500,  125,  160,  200,  250,  1250, 325,  385,
                                   500,  600,  2500, 750,  950,  1000, 1000, 3000, 1000, 1000, 1000, 1000,
                                   3000, 1000, 1000, 1000, 1000, 3000, 1000, 1000, 1000, 1000, 3000, 1000};
-  for (int i = 0; i < static_cast<int>(earnings.size()); ++i) EXPECT_EQ(manager.GetLevelMoney(i), earnings[static_cast<size_t>(i)]) << i;
+  for (int i = 0; i < static_cast<int>(earnings.size()); ++i)
+    EXPECT_EQ(manager.GetLevelMoney(i), earnings[static_cast<size_t>(i)]) << i;
   EXPECT_EQ(manager.GetLevelMoney(36), 1000) << "past the table: its last entry";
   EXPECT_EQ(manager.GetLevelMoney(500), 1000);
   EXPECT_EQ(manager.GetLevelMoney(-1), 50) << "-1 is the level to play";
@@ -270,10 +266,10 @@ TEST_F(LevelManagerTest, TheCoinsOfALevelFollowTheTableWhileTheListHasTheLevel) 
     int coins;
   };
   const Case cases[] = {
-      {2, 0, false, 50},   {2, 1, false, 65},   {2, 1, true, 50},
-      {2, 2, false, 1000},  // the list has 2 levels: beyond it the flat amount
-      {37, 36, true, 1000},  // after level index 35
-      {37, 36, false, 1000}, // index 36: past the table
+      {2, 0, false, 50},     {2, 1, false, 65},
+      {2, 1, true, 50},      {2, 2, false, 1000},  // the list has 2 levels: beyond it the flat amount
+      {37, 36, true, 1000},                        // after level index 35
+      {37, 36, false, 1000},                       // index 36: past the table
       {37, 2, false, 75},    {37, 3, true, 75},
   };
   for (const Case& c : cases) {

@@ -20,7 +20,8 @@ TEST(LevelTest, ReadsTheFourFields) {
   EXPECT_EQ(level.name, "Level3");
   EXPECT_EQ(level.file, "Levels/A/Level3.json");
   EXPECT_EQ(level.fruitName, "Tomato");
-  EXPECT_EQ(level.stages, (std::vector<EOperationType>{EOperationType::RemoveObject, EOperationType::Stitch, EOperationType::BandAid}));
+  EXPECT_EQ(level.stages, (std::vector<EOperationType>{EOperationType::RemoveObject, EOperationType::Stitch,
+                                                       EOperationType::BandAid}));
   EXPECT_TRUE(level.isVIP);
   EXPECT_EQ(level.completeRewards, (std::vector<LevelCompleteReward>{{EItem::Coton, 100.0f}}));
 }
@@ -41,11 +42,14 @@ TEST(LevelTest, ContentFaultsNameTheFileAndTheField) {
       {R"({"fruitName": "", "stages": ["Slice"]})", "Levels/A/Level3.json: fruitName: must name a patient"},
       {R"({"fruitName": "Apple"})", "Levels/A/Level3.json: stages: missing"},
       {R"({"fruitName": "Apple", "stages": []})", "Levels/A/Level3.json: stages: needs at least one stage"},
-      {R"({"fruitName": "Apple", "stages": ["Slice", "Slise"]})", "Levels/A/Level3.json: stages[1]: unknown stage kind \"Slise\""},
+      {R"({"fruitName": "Apple", "stages": ["Slice", "Slise"]})",
+       "Levels/A/Level3.json: stages[1]: unknown stage kind \"Slise\""},
       {R"({"fruitName": "Apple", "stages": [4]})", "Levels/A/Level3.json: stages[0]: expected a string"},
-      {R"({"fruitName": "Apple", "stages": ["Waiting"]})", "Levels/A/Level3.json: stages[0]: Waiting is not a playable stage"},
+      {R"({"fruitName": "Apple", "stages": ["Waiting"]})",
+       "Levels/A/Level3.json: stages[0]: Waiting is not a playable stage"},
       {R"({"fruitName": "Apple", "stages": ["Slice"], "isVip": true})", "Levels/A/Level3.json: isVip: unknown field"},
-      {R"({"fruitName": "Apple", "stages": ["Slice"], "isVIP": "yes"})", "Levels/A/Level3.json: isVIP: expected true or false"},
+      {R"({"fruitName": "Apple", "stages": ["Slice"], "isVIP": "yes"})",
+       "Levels/A/Level3.json: isVIP: expected true or false"},
       {R"({"fruitName": "Apple", "stages": ["Slice"], "completeRewards": [{"levelEndItem": "Knife", "openPercent": 50}]})",
        "Levels/A/Level3.json: completeRewards[0].levelEndItem: unknown tool \"Knife\""},
       {R"({"fruitName": "Apple", "stages": ["Slice"], "completeRewards": [{"levelEndItem": "Scalpel", "openPercent": 150}]})",

@@ -82,11 +82,13 @@ class LevelWorld : public ::testing::Test {
     LevelManager::OnLevelStartEvent.Add([&j] { j.push_back("level_start"); });
     LevelManager::OnLevelCompleteEvent.Add([&j](int number, const std::vector<LevelCompleteReward>& rewards) {
       std::string line = "complete " + std::to_string(number);
-      for (const LevelCompleteReward& r : rewards) line += " " + ToString(r.levelEndItem) + ":" + std::to_string(static_cast<int>(r.openPercent));
+      for (const LevelCompleteReward& r : rewards)
+        line += " " + ToString(r.levelEndItem) + ":" + std::to_string(static_cast<int>(r.openPercent));
       j.push_back(line);
     });
     LevelManager::OnOperationStart.Add([&j](EOperationType t) { j.push_back("operation_start " + ToString(t)); });
-    LevelManager::OnCameraChange.Add([&j](EOperationType t, engine::VirtualCamera&) { j.push_back("camera " + ToString(t)); });
+    LevelManager::OnCameraChange.Add(
+        [&j](EOperationType t, engine::VirtualCamera&) { j.push_back("camera " + ToString(t)); });
     LevelManager::OnOperationComplete.Add([&j](EOperationType t) { j.push_back("operation_complete " + ToString(t)); });
     LevelManager::OnBannerShow.Add([&j] { j.push_back("banner_show"); });
     LevelManager::OnBannerHide.Add([&j] { j.push_back("banner_hide"); });

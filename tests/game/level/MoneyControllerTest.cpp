@@ -76,12 +76,8 @@ TEST_F(MoneyControllerTest, ASpendIsTakenOnlyWhenTheBalanceCoversIt) {
     std::vector<int> announced;
   };
   const Case cases[] = {
-      {100, 40, true, 60, {60}},
-      {100, 100, true, 0, {0}},
-      {100, 101, false, 100, {}},
-      {0, 1, false, 0, {}},
-      {50, 0, true, 50, {}},
-      {50, -10, false, 50, {}},  // a negative price would pay coins in
+      {100, 40, true, 60, {60}}, {100, 100, true, 0, {0}}, {100, 101, false, 100, {}}, {0, 1, false, 0, {}},
+      {50, 0, true, 50, {}},     {50, -10, false, 50, {}},  // a negative price would pay coins in
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("balance " + std::to_string(c.balance) + ", price " + std::to_string(c.price));

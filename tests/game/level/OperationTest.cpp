@@ -23,7 +23,9 @@ class OperationTest : public LevelWorld {
     face = copy.GetComponentInChildren<FaceProbe>();
     LevelManager::OnCameraChange.Add([this](EOperationType, engine::VirtualCamera&) { ++cameraChanges; });
   }
-  void GiveCamera() { operation->opCamera = world->CreateObject("Camera", &fruit->gameObject).AddComponent<engine::VirtualCamera>(); }
+  void GiveCamera() {
+    operation->opCamera = world->CreateObject("Camera", &fruit->gameObject).AddComponent<engine::VirtualCamera>();
+  }
 
   Fruit* fruit = nullptr;
   TestTapOperation* operation = nullptr;
@@ -34,12 +36,13 @@ class OperationTest : public LevelWorld {
 TEST_F(OperationTest, PrepareThenInitAppendsTheDefaultAnimationsOnce) {
   operation->Prepare(*fruit);
   operation->Init(*fruit);
-  EXPECT_EQ(operation->StartFaceAnimations(), (std::vector<SFaceAnim>{{EFaceAnimName::Idle, 1}, {EFaceAnimName::Idle, 2}}));
-  EXPECT_EQ(operation->EndFaceAnimations(), (std::vector<SFaceAnim>{{EFaceAnimName::HearthEye, 0}, {EFaceAnimName::Idle, 0}}));
-  EXPECT_EQ(operation->StartArmAnimations(),
-            (std::vector<SArmAnim>{{EArmAnimName::Idle, 0, EArmAnimName::Idle, 0},
-                                   {EArmAnimName::Idle, 1, EArmAnimName::Idle, 1},
-                                   {EArmAnimName::Idle, 1, EArmAnimName::Idle, 1}}));
+  EXPECT_EQ(operation->StartFaceAnimations(),
+            (std::vector<SFaceAnim>{{EFaceAnimName::Idle, 1}, {EFaceAnimName::Idle, 2}}));
+  EXPECT_EQ(operation->EndFaceAnimations(),
+            (std::vector<SFaceAnim>{{EFaceAnimName::HearthEye, 0}, {EFaceAnimName::Idle, 0}}));
+  EXPECT_EQ(operation->StartArmAnimations(), (std::vector<SArmAnim>{{EArmAnimName::Idle, 0, EArmAnimName::Idle, 0},
+                                                                    {EArmAnimName::Idle, 1, EArmAnimName::Idle, 1},
+                                                                    {EArmAnimName::Idle, 1, EArmAnimName::Idle, 1}}));
 }
 
 TEST_F(OperationTest, InitOfAStageNeverPreparedAppendsTheDefaultsOnce) {
@@ -87,8 +90,10 @@ TEST_F(OperationTest, FaceAnimationsAreDrawnFromTheirLists) {
     }
     return drawn;
   };
-  EXPECT_EQ(draw(&Operation::PlayStartFaceAnimation), (Drawn{{EFaceAnimName::Idle, 1.0f}, {EFaceAnimName::Idle, 2.0f}}));
-  EXPECT_EQ(draw(&Operation::PlayEndFaceAnimation), (Drawn{{EFaceAnimName::HearthEye, 0.0f}, {EFaceAnimName::Idle, 0.0f}}));
+  EXPECT_EQ(draw(&Operation::PlayStartFaceAnimation),
+            (Drawn{{EFaceAnimName::Idle, 1.0f}, {EFaceAnimName::Idle, 2.0f}}));
+  EXPECT_EQ(draw(&Operation::PlayEndFaceAnimation),
+            (Drawn{{EFaceAnimName::HearthEye, 0.0f}, {EFaceAnimName::Idle, 0.0f}}));
   EXPECT_EQ(draw(&Operation::PlayProgressFaceAnimation), (Drawn{{EFaceAnimName::Fear, 0.0f}}));
 }
 

@@ -43,9 +43,12 @@ Orvanta::Operation* FindTapOperation(const engine::SceneObject& object) {
 }  // namespace
 
 void RegisterTestPatients(engine::World& world) {
-  world.RegisterPrefab("Fruits/TestBerry", [](engine::World& w) -> engine::SceneObject& { return BuildPatient(w, "TestBerry", false); });
-  world.RegisterPrefab("Fruits/TestPlum", [](engine::World& w) -> engine::SceneObject& { return BuildPatient(w, "TestPlum", false); });
-  world.RegisterPrefab("Fruits/TestSpecs", [](engine::World& w) -> engine::SceneObject& { return BuildPatient(w, "TestSpecs", true); });
+  world.RegisterPrefab("Fruits/TestBerry",
+                       [](engine::World& w) -> engine::SceneObject& { return BuildPatient(w, "TestBerry", false); });
+  world.RegisterPrefab("Fruits/TestPlum",
+                       [](engine::World& w) -> engine::SceneObject& { return BuildPatient(w, "TestPlum", false); });
+  world.RegisterPrefab("Fruits/TestSpecs",
+                       [](engine::World& w) -> engine::SceneObject& { return BuildPatient(w, "TestSpecs", true); });
 }
 
 void RegisterTestOperations() {

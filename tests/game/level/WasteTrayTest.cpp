@@ -125,8 +125,8 @@ TEST_F(WasteTrayTest, LoadingALevelBringsTheTrayBackFromThePatient) {
 TEST_F(WasteTrayTest, TheStagesThatNeedTheTrayBringItToThePatient) {
   struct Case {
     EOperationType kind;
-    bool comesIn;       // at the stage's start
-    bool goesBack;      // at the stage's completion, by itself
+    bool comesIn;   // at the stage's start
+    bool goesBack;  // at the stage's completion, by itself
   };
   const Case cases[] = {
       {EOperationType::RemoveObject, true, false},  // the removal sends it back itself

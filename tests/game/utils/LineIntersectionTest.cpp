@@ -46,7 +46,8 @@ TEST(LineIntersectionTest, LinesMeetWhenTheyShareAPlaneAndAreNotParallel) {
   };
   for (const Case& c : cases) {
     Vec3 intersection(9.0f);
-    EXPECT_EQ(LineIntersection::LineLineIntersection(intersection, c.point1, c.vec1, c.point2, c.vec2), c.expected) << c.name;
+    EXPECT_EQ(LineIntersection::LineLineIntersection(intersection, c.point1, c.vec1, c.point2, c.vec2), c.expected)
+        << c.name;
     EXPECT_NEAR(intersection.x, c.intersection.x, 1e-5f) << c.name;
     EXPECT_NEAR(intersection.y, c.intersection.y, 1e-5f) << c.name;
     EXPECT_NEAR(intersection.z, c.intersection.z, 1e-5f) << c.name;

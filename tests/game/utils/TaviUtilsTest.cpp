@@ -24,7 +24,8 @@ namespace {
 class TaviUtilsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("orchard-utils-" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / ("orchard-utils-" + std::to_string(::getpid()));
     engine::SettingsStore::Open(dir.string());
     engine::SettingsStore::Instance().DeleteAll();
   }
@@ -42,7 +43,8 @@ TEST_F(TaviUtilsTest, StopCancelsATimerOfTheRunnerAndIgnoresAnEmptyHandle) {
   TaviUtils::Stop(engine::RoutineHandle{});
   EXPECT_EQ(world.Find("CreaCoroutine"), nullptr) << "an empty handle needs no runner";
   bool fired = false;
-  const engine::RoutineHandle handle = Helpers::CoroutineUtils::TaviCoroutine::Instance().Timer(std::chrono::seconds(0), [&] { fired = true; });
+  const engine::RoutineHandle handle =
+      Helpers::CoroutineUtils::TaviCoroutine::Instance().Timer(std::chrono::seconds(0), [&] { fired = true; });
   TaviUtils::Stop(handle);
   world.Run(2);
   EXPECT_FALSE(fired);

@@ -206,9 +206,7 @@ class SliceTest : public ::testing::Test {
   }
 
   float Weight(int cut) const { return body->GetBlendShapeWeight(cut); }
-  float Opacity(int cut) const {
-    return slice->sliceables[static_cast<size_t>(cut)].guideLine->GetOpacity();
-  }
+  float Opacity(int cut) const { return slice->sliceables[static_cast<size_t>(cut)].guideLine->GetOpacity(); }
   size_t Pulses() const { return Haptics::Instance().Recorded().size(); }
   bool CutSoundPlaying() const { return Orvanta::AudioManager::Instance->IsAudioPlaying(fruit->AudioType); }
   const AudioSource* CutSource() const {
