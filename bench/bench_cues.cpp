@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "content/sounds/CueLibrary.h"
-#include "game/feedback/AudioType.h"
+#include "game/vocabulary/AudioType.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "engine/core/World.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Renderer.h"
-#include "game/level/Constants.h"
 #include "game/level/Fruit.h"
 #include "game/level/LevelManager.h"
 #include "game/operations/cutting/StitchController.h"
 #include "game/operations/cutting/Stitching.h"
+#include "game/vocabulary/Constants.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "app/autoplay/MonkeyMoves.h"
 #include "app/autoplay/ScreenReader.h"
 #include "engine/core/World.h"
-#include "game/level/EOperationType.h"
+#include "game/vocabulary/EOperationType.h"
 
 namespace Orvanta {
 class LevelManager;

@@ -1,6 +1,6 @@
 #pragma once
 #include "app/autoplay/IStageStrategy.h"
-#include "game/level/EOperationType.h"
+#include "game/vocabulary/EOperationType.h"
 
 namespace app {
 

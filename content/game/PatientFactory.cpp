@@ -11,8 +11,8 @@
 #include "game/character/ArmHandler.h"
 #include "game/character/FaceExpressionHandler.h"
 #include "game/character/FruitFace.h"
-#include "game/feedback/AudioType.h"
 #include "game/level/Fruit.h"
+#include "game/vocabulary/AudioType.h"
 
 namespace content {
 

@@ -3,7 +3,7 @@
 
 #include "content/patients/PatientParts.h"
 #include "engine/core/World.h"
-#include "game/level/EOperationType.h"
+#include "game/vocabulary/EOperationType.h"
 
 namespace content {
 

@@ -9,8 +9,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-#include "game/level/Constants.h"
 #include "game/level/WasteTray.h"
+#include "game/vocabulary/Constants.h"
 
 namespace content {
 

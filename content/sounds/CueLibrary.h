@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
-#include "game/feedback/AudioType.h"
+#include "game/vocabulary/AudioType.h"
 
 namespace engine {
 class SceneObject;

@@ -6,8 +6,8 @@
 
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
-#include "game/level/EItem.h"
 #include "game/tools/SkinData.h"
+#include "game/vocabulary/EItem.h"
 
 namespace engine {
 class Camera;

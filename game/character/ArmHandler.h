@@ -2,7 +2,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/character/SArmAnim.h"
+#include "game/vocabulary/SArmAnim.h"
 
 namespace Orvanta {
 

@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "game/character/SFaceAnim.h"
+#include "game/vocabulary/SFaceAnim.h"
 
 namespace Orvanta {
 

@@ -9,8 +9,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
-#include "game/level/EOperationType.h"
-#include "game/level/LevelCompleteReward.h"
+#include "game/vocabulary/EOperationType.h"
+#include "game/vocabulary/LevelCompleteReward.h"
 
 namespace Orvanta {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
-#include "game/feedback/AudioType.h"
+#include "game/vocabulary/AudioType.h"
 
 namespace Orvanta {
 

@@ -8,7 +8,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "game/feedback/AudioItem.h"
 #include "game/feedback/HapticManager.h"
-#include "game/level/Constants.h"
+#include "game/vocabulary/Constants.h"
 
 namespace Orvanta {
 

@@ -3,7 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/feedback/AudioType.h"
+#include "game/vocabulary/AudioType.h"
 
 namespace engine {
 class AudioSource;

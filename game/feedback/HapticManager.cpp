@@ -4,7 +4,7 @@
 #include "engine/publisher/IAnalytics.h"
 #include "engine/publisher/Publisher.h"
 #include "engine/storage/SettingsStore.h"
-#include "game/level/Constants.h"
+#include "game/vocabulary/Constants.h"
 
 namespace Orvanta {
 

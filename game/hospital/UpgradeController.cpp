@@ -14,9 +14,9 @@
 #include "engine/ui/Canvas.h"
 #include "game/feedback/AudioManager.h"
 #include "game/hospital/UpgradeBaseComponent.h"
-#include "game/level/Constants.h"
 #include "game/level/LevelManager.h"
 #include "game/utils/TaviCoroutine.h"
+#include "game/vocabulary/Constants.h"
 
 namespace Orvanta::Hospital {
 

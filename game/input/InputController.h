@@ -5,7 +5,7 @@
 #include "engine/math/Math.h"
 #include "engine/physics/RaycastHit.h"
 #include "game/input/EDirection.h"
-#include "game/level/Constants.h"
+#include "game/vocabulary/Constants.h"
 
 namespace engine {
 class Camera;

@@ -8,9 +8,9 @@
 #include "engine/publisher/Publisher.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
-#include "game/level/Constants.h"
 #include "game/level/LevelManager.h"
 #include "game/level/Operation.h"
+#include "game/vocabulary/Constants.h"
 
 namespace Orvanta {
 

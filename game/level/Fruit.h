@@ -8,10 +8,10 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Math.h"
-#include "game/character/SArmAnim.h"
-#include "game/character/SFaceAnim.h"
-#include "game/feedback/AudioType.h"
-#include "game/level/EOperationType.h"
+#include "game/vocabulary/AudioType.h"
+#include "game/vocabulary/EOperationType.h"
+#include "game/vocabulary/SArmAnim.h"
+#include "game/vocabulary/SFaceAnim.h"
 
 namespace engine {
 class SkinnedMeshRenderer;

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "game/level/EOperationType.h"
-#include "game/level/LevelCompleteReward.h"
+#include "game/vocabulary/EOperationType.h"
+#include "game/vocabulary/LevelCompleteReward.h"
 
 namespace engine {
 class JsonReader;

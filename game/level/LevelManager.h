@@ -7,9 +7,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "game/level/EOperationType.h"
 #include "game/level/Level.h"
-#include "game/level/LevelCompleteReward.h"
+#include "game/vocabulary/EOperationType.h"
+#include "game/vocabulary/LevelCompleteReward.h"
 
 namespace engine {
 class SceneObject;

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/storage/SettingsStore.h"
-#include "game/level/Constants.h"
+#include "game/vocabulary/Constants.h"
 
 namespace Orvanta {
 

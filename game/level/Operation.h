@@ -3,9 +3,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/character/SArmAnim.h"
-#include "game/character/SFaceAnim.h"
-#include "game/level/EOperationType.h"
+#include "game/vocabulary/EOperationType.h"
+#include "game/vocabulary/SArmAnim.h"
+#include "game/vocabulary/SFaceAnim.h"
 
 namespace engine {
 class VirtualCamera;

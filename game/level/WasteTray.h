@@ -5,8 +5,8 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 #include "engine/tween/TweenHandle.h"
-#include "game/level/EOperationType.h"
 #include "game/level/Level.h"
+#include "game/vocabulary/EOperationType.h"
 
 namespace engine {
 class Transform;

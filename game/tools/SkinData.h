@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "game/level/EItem.h"
 #include "game/tools/Tool.h"
+#include "game/vocabulary/EItem.h"
 
 namespace Orvanta {
 

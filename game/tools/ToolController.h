@@ -7,8 +7,8 @@
 #include "engine/math/Math.h"
 #include "engine/tween/SequenceHandle.h"
 #include "engine/tween/TweenHandle.h"
-#include "game/level/Constants.h"
-#include "game/tools/EDragAxis.h"
+#include "game/vocabulary/Constants.h"
+#include "game/vocabulary/EDragAxis.h"
 
 namespace engine {
 class Camera;

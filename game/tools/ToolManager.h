@@ -5,9 +5,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/level/EItem.h"
 #include "game/tools/SkinData.h"
 #include "game/tools/Tool.h"
+#include "game/vocabulary/EItem.h"
 
 namespace engine {
 class Camera;

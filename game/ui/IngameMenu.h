@@ -8,7 +8,7 @@
 #include "engine/tween/SequenceHandle.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/level/Level.h"
-#include "game/level/LevelCompleteReward.h"
+#include "game/vocabulary/LevelCompleteReward.h"
 
 namespace engine {
 class Button;

@@ -3,8 +3,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/level/EOperationType.h"
 #include "game/level/Level.h"
+#include "game/vocabulary/EOperationType.h"
 
 namespace engine {
 class Image;

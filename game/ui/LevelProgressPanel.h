@@ -3,10 +3,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/level/EOperationType.h"
 #include "game/level/Level.h"
 #include "game/ui/StageIndicator.h"
 #include "game/ui/StageIndicatorData.h"
+#include "game/vocabulary/EOperationType.h"
 
 namespace engine {
 class CanvasGroup;

@@ -7,7 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteLibrary.h"
-#include "game/level/EOperationType.h"
+#include "game/vocabulary/EOperationType.h"
 
 namespace Orvanta::UI {
 

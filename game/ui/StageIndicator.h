@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
-#include "game/level/EOperationType.h"
+#include "game/vocabulary/EOperationType.h"
 
 namespace engine {
 class Image;

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "game/level/EOperationType.h"
+#include "game/vocabulary/EOperationType.h"
 
 namespace Orvanta::UI {
 

@@ -6,7 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/level/Level.h"
-#include "game/level/LevelCompleteReward.h"
+#include "game/vocabulary/LevelCompleteReward.h"
 
 namespace engine {
 class Text;

@@ -6,7 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "game/level/Level.h"
-#include "game/level/LevelCompleteReward.h"
+#include "game/vocabulary/LevelCompleteReward.h"
 
 namespace engine {
 class Button;

@@ -8,8 +8,8 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Math.h"
 #include "engine/tween/TweenHandle.h"
-#include "game/level/LevelCompleteReward.h"
 #include "game/tools/ToolController.h"
+#include "game/vocabulary/LevelCompleteReward.h"
 
 namespace Orvanta {
 class StitchController;

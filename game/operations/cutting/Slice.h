@@ -7,7 +7,7 @@
 #include "engine/math/Math.h"
 #include "engine/tween/SequenceHandle.h"
 #include "game/level/Operation.h"
-#include "game/tools/EDragAxis.h"
+#include "game/vocabulary/EDragAxis.h"
 
 namespace engine {
 class MeshRenderer;

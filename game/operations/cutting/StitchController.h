@@ -5,8 +5,8 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Math.h"
 #include "engine/physics/RaycastHit.h"
-#include "game/level/Constants.h"
-#include "game/tools/EDragAxis.h"
+#include "game/vocabulary/Constants.h"
+#include "game/vocabulary/EDragAxis.h"
 
 namespace engine {
 class Camera;

@@ -8,7 +8,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/level/Operation.h"
-#include "game/tools/EDragAxis.h"
+#include "game/vocabulary/EDragAxis.h"
 
 namespace engine {
 class MeshRenderer;

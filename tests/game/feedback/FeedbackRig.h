@@ -18,7 +18,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "game/feedback/AudioItem.h"
 #include "game/feedback/AudioManager.h"
-#include "game/feedback/AudioType.h"
+#include "game/vocabulary/AudioType.h"
 
 namespace Orvanta::testing {
 

@@ -7,7 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/input/InputController.h"
-#include "game/level/Constants.h"
+#include "game/vocabulary/Constants.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "game/character/SArmAnim.h"
-#include "game/character/SFaceAnim.h"
+#include "game/vocabulary/SArmAnim.h"
+#include "game/vocabulary/SFaceAnim.h"
 
 // Stands in for the patient's face and arm handlers: remembers what it was asked to play.
 class FaceProbe : public engine::Component {

@@ -5,8 +5,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
-#include "game/level/Constants.h"
 #include "game/level/Operation.h"
+#include "game/vocabulary/Constants.h"
 #include "tests/game/level/FaceProbe.h"
 #include "tests/game/level/LevelWorld.h"
 

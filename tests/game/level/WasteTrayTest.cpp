@@ -4,8 +4,8 @@
 
 #include "content/level/WasteTrayBuilder.h"
 #include "engine/core/Random.h"
-#include "game/level/Constants.h"
 #include "game/level/WasteTray.h"
+#include "game/vocabulary/Constants.h"
 #include "tests/game/level/LevelWorld.h"
 
 using namespace Orvanta;

@@ -1,4 +1,4 @@
-#include "game/level/EItem.h"
+#include "game/vocabulary/EItem.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "game/character/EFaceAnimName.h"
+#include "game/vocabulary/EFaceAnimName.h"
 
 #include <array>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "game/character/EArmAnimName.h"
+#include "game/vocabulary/EArmAnimName.h"
 
 #include <array>
 #include <string_view>

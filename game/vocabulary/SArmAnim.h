@@ -1,5 +1,5 @@
 #pragma once
-#include "game/character/EArmAnimName.h"
+#include "game/vocabulary/EArmAnimName.h"
 
 namespace Orvanta {
 

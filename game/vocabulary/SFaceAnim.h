@@ -1,5 +1,5 @@
 #pragma once
-#include "game/character/EFaceAnimName.h"
+#include "game/vocabulary/EFaceAnimName.h"
 
 namespace Orvanta {
 

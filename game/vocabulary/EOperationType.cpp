@@ -1,4 +1,4 @@
-#include "game/level/EOperationType.h"
+#include "game/vocabulary/EOperationType.h"
 
 #include <array>
 

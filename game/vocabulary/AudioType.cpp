@@ -1,4 +1,4 @@
-#include "game/feedback/AudioType.h"
+#include "game/vocabulary/AudioType.h"
 
 #include <utility>
 

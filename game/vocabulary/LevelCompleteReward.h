@@ -1,5 +1,5 @@
 #pragma once
-#include "game/level/EItem.h"
+#include "game/vocabulary/EItem.h"
 
 namespace Orvanta {
 
