@@ -20,6 +20,8 @@
 #include "engine/resources/Resources.h"
 #include "engine/storage/SettingsStore.h"
 #include "platform/Platform.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/SdlPlatform.h"
 
 namespace app {
 
@@ -44,6 +46,11 @@ void CapFrameRate(const engine::World& world, std::chrono::steady_clock::time_po
   const auto spent = std::chrono::steady_clock::now() - frameStart;
   if (spent < budget) std::this_thread::sleep_for(budget - spent);
 }
+
+std::unique_ptr<platform::Platform> CreatePlatform(const platform::PlatformOptions& options) {
+  if (options.headless) return std::make_unique<platform::HeadlessPlatform>(options);
+  return std::make_unique<platform::SdlPlatform>(options);
+}
 }  // namespace
 
 int Program::Run() {
@@ -64,7 +71,7 @@ int Program::Run() {
   po.fullscreen = options_.fullscreen;
   po.windowWidth = options_.windowWidth;
   po.windowHeight = options_.windowHeight;
-  std::unique_ptr<platform::Platform> device = platform::CreatePlatform(po);
+  std::unique_ptr<platform::Platform> device = CreatePlatform(po);
 
   int exitCode = 0;
   {

@@ -1,5 +1,4 @@
 #pragma once
-#include <memory>
 #include <string>
 
 #include "engine/core/World.h"
@@ -29,7 +28,5 @@ class Platform {
   // Stops the sound device before the world goes away.
   virtual void Detach() = 0;
 };
-
-std::unique_ptr<Platform> CreatePlatform(const PlatformOptions& options);
 
 }  // namespace platform
