@@ -1,7 +1,6 @@
 #include "content/game/PatientFactory.h"
 
-#include <map>
-
+#include "content/operations/OperationBinders.h"
 #include "content/patients/PatientBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -17,10 +16,6 @@
 namespace content {
 
 namespace {
-std::map<Orvanta::EOperationType, PatientFactory::OperationBinder>& Binders() {
-  static std::map<Orvanta::EOperationType, PatientFactory::OperationBinder> binders;
-  return binders;
-}
 
 // The face, the mouth and the arms answer the operations' calls on the patient.
 void AttachCharacter(PatientParts& parts, Orvanta::Fruit& fruit) {
@@ -60,22 +55,18 @@ engine::SceneObject& BuildPatient(engine::World& world, const PatientDescriptor&
   fruit.fruitSkinnedMesh = parts.bodyRenderer;
   AttachCharacter(parts, fruit);
   for (Orvanta::EOperationType kind : kinds) {
-    auto it = Binders().find(kind);
-    if (it == Binders().end()) {
+    const OperationBinders::Binder bind = OperationBinders::Find(kind);
+    if (!bind) {
       engine::Log::Warning("PatientFactory: no operation is built for " + Orvanta::ToString(kind) + " on " +
                            descriptor.name);
       continue;
     }
-    it->second(parts);
+    bind(parts);
   }
   root.SetActive(wasActive);
   return root;
 }
 }  // namespace
-
-void PatientFactory::RegisterBinder(Orvanta::EOperationType kind, OperationBinder binder) {
-  Binders()[kind] = std::move(binder);
-}
 
 void PatientFactory::RegisterPrefabs(engine::World& world) {
   for (const auto& [name, json] : engine::Resources::LoadAllJson("Fruits")) {

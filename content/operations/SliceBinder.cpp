@@ -2,26 +2,13 @@
 
 #include <vector>
 
-#include "content/game/PatientFactory.h"
 #include "content/operations/OperationCamera.h"
 #include "engine/core/SceneObject.h"
-#include "game/level/Fruit.h"
-#include "game/operations/cutting/Slice.h"
 #include "game/tools/GuideLine.h"
 
 namespace content {
 
 namespace {
-
-Orvanta::EDragAxis DragAxisOf(ECutAxis axis) {
-  switch (axis) {
-    case ECutAxis::X: return Orvanta::EDragAxis::X;
-    case ECutAxis::Y: return Orvanta::EDragAxis::Y;
-    case ECutAxis::Z: return Orvanta::EDragAxis::Z;
-    case ECutAxis::None: break;
-  }
-  return Orvanta::EDragAxis::None;
-}
 
 // The blade cuts toward its own +x; a Z cut is made toward -Z.
 engine::Quat BladeTurn(Orvanta::EDragAxis axis) {
@@ -60,22 +47,6 @@ void SliceBinder::Configure(Orvanta::Slice& slice, const PatientParts& parts) {
   if (engine::VirtualCamera* camera =
           OperationCamera::Frame(parts, segments, "SliceCamera", engine::Vec3(-0.08f, 0.1f, 0.0f)))
     slice.opCamera = *camera;
-  engine::SceneObject* root = parts.root.Get();
-  if (Orvanta::Fruit* fruit = root ? root->GetComponent<Orvanta::Fruit>() : nullptr; fruit && !fruit->fruitSkinnedMesh)
-    fruit->fruitSkinnedMesh = parts.bodyRenderer;
-}
-
-Orvanta::Slice& SliceBinder::Bind(PatientParts& parts) {
-  engine::SceneObject& root = *parts.root;
-  Orvanta::Slice* slice = root.GetComponent<Orvanta::Slice>();
-  if (!slice) slice = &root.AddComponent<Orvanta::Slice>();
-  Configure(*slice, parts);
-  return *slice;
-}
-
-void SliceBinder::Register() {
-  Orvanta::Fruit::RegisterOperation<Orvanta::Slice>(Orvanta::EOperationType::Slice);
-  PatientFactory::RegisterBinder(Orvanta::EOperationType::Slice, [](PatientParts& parts) { Bind(parts); });
 }
 
 }  // namespace content

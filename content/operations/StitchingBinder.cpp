@@ -2,14 +2,12 @@
 
 #include <vector>
 
-#include "content/game/PatientFactory.h"
 #include "content/meshes/MeshFactory.h"
 #include "content/operations/OperationCamera.h"
 #include "content/patients/PatientMaterials.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/render/Renderer.h"
-#include "game/level/Fruit.h"
-#include "game/operations/cutting/Stitching.h"
 #include "game/ui/SwipeTutorial.h"
 
 namespace content {
@@ -18,16 +16,6 @@ namespace {
 
 constexpr const char* LINE = "Line";
 const engine::Color DEFAULT_THREAD(0.16f, 0.2f, 0.42f, 1.0f);
-
-Orvanta::EDragAxis DragAxisOf(ECutAxis axis) {
-  switch (axis) {
-    case ECutAxis::X: return Orvanta::EDragAxis::X;
-    case ECutAxis::Y: return Orvanta::EDragAxis::Y;
-    case ECutAxis::Z: return Orvanta::EDragAxis::Z;
-    case ECutAxis::None: break;
-  }
-  return Orvanta::EDragAxis::None;
-}
 
 engine::Color ThreadColor(const PatientWound& wound) {
   const engine::SkinnedMeshRenderer* thread = wound.thread.Get();
@@ -84,23 +72,6 @@ void StitchingBinder::Configure(Orvanta::Stitching& stitching, const PatientPart
   for (const PatientWound& wound : parts.wounds) segments.push_back({wound.start, wound.end});
   if (engine::VirtualCamera* camera = OperationCamera::Frame(parts, segments, "StitchCamera"))
     stitching.opCamera = *camera;
-
-  engine::SceneObject* root = parts.root.Get();
-  if (Orvanta::Fruit* fruit = root ? root->GetComponent<Orvanta::Fruit>() : nullptr; fruit && !fruit->fruitSkinnedMesh)
-    fruit->fruitSkinnedMesh = parts.bodyRenderer;
-}
-
-Orvanta::Stitching& StitchingBinder::Bind(PatientParts& parts) {
-  engine::SceneObject& root = *parts.root;
-  Orvanta::Stitching* stitching = root.GetComponent<Orvanta::Stitching>();
-  if (!stitching) stitching = &root.AddComponent<Orvanta::Stitching>();
-  Configure(*stitching, parts);
-  return *stitching;
-}
-
-void StitchingBinder::Register() {
-  Orvanta::Fruit::RegisterOperation<Orvanta::Stitching>(Orvanta::EOperationType::Stitch);
-  PatientFactory::RegisterBinder(Orvanta::EOperationType::Stitch, [](PatientParts& parts) { Bind(parts); });
 }
 
 }  // namespace content

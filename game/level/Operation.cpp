@@ -2,23 +2,41 @@
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Random.h"
+#include "engine/tween/Tweens.h"
 #include "game/level/Fruit.h"
 #include "game/level/LevelManager.h"
 
 namespace Orvanta {
 
 void Operation::Prepare(Fruit& fruit) {
+  const SRules rules = Rules();
+  type = rules.kind;
   owner = fruit;
   isPrepared = true;
   AddDefaultAnimations();
+  SetProgressAnim(rules);
+  OnPrepared(fruit);
+  ListenForLevelStart();
+  PlayStartAnimations();
 }
 
 void Operation::Init(Fruit& fruit) {
   if (isInitialized) return;
-  if (!isPrepared) AddDefaultAnimations();
+  const SRules rules = Rules();
+  type = rules.kind;
+  const bool wasPrepared = isPrepared;
+  if (!wasPrepared) AddDefaultAnimations();
   owner = fruit;
   ChangeCamera();
   isInitialized = true;
+  if (!wasPrepared) {
+    SetProgressAnim(rules);
+    PlayStartAnimations();
+  }
+  const bool hasWork = OnInitialised(fruit);
+  if (!isInitialized) return;  // it could not be played and completed during its set-up
+  if (rules.raisesOperationStart) LevelManager::OnOperationStart.Raise(type);
+  if (!hasWork && isInitialized) Complete();
 }
 
 void Operation::ChangeCamera() {
@@ -32,6 +50,20 @@ void Operation::Complete() {
   isPrepared = false;
   isStarted = false;
   StopListeningForLevelStart();
+  toolArrival.Kill();
+  OnCompleted();
+  const bool releasesOwner = Rules().releasesOwner;
+  LevelManager::OnOperationComplete.Raise(type);
+  // After the raise: the patient's answer still plays this stage's end animation on it.
+  if (releasesOwner) owner.Reset();
+}
+
+void Operation::AfterToolArrives(float seconds, std::function<void()> then) {
+  toolArrival.Kill();
+  toolArrival = engine::NewSequence().AppendInterval(seconds).OnComplete(
+      [self = engine::Ref<Operation>(this), then = std::move(then)] {
+        if (self) then();
+      });
 }
 
 void Operation::AddDefaultAnimations() {
@@ -43,6 +75,11 @@ void Operation::AddDefaultAnimations() {
   onStartArmAnimations.push_back({EArmAnimName::Idle, 0, EArmAnimName::Idle, 0});
   onStartArmAnimations.push_back({EArmAnimName::Idle, 1, EArmAnimName::Idle, 1});
   onStartArmAnimations.push_back({EArmAnimName::Idle, 1, EArmAnimName::Idle, 1});
+}
+
+void Operation::SetProgressAnim(const SRules& rules) {
+  onProgressFaceAnimations.insert(onProgressFaceAnimations.end(), rules.progressFaceAnimations.begin(),
+                                  rules.progressFaceAnimations.end());
 }
 
 void Operation::ListenForLevelStart() {
@@ -66,7 +103,10 @@ void Operation::OnEnable() {
   if (isPrepared && !isInitialized) ListenForLevelStart();
 }
 
-void Operation::OnDisable() { StopListeningForLevelStart(); }
+void Operation::OnDisable() {
+  StopListeningForLevelStart();
+  toolArrival.Kill();
+}
 
 void Operation::PlayFace(const std::vector<SFaceAnim>& list) {
   if (list.empty()) return;
@@ -86,6 +126,16 @@ void Operation::PlayEndFaceAnimation() { PlayFace(onEndFaceAnimations); }
 void Operation::PlayStartArmAnimation() { PlayArm(onStartArmAnimations); }
 void Operation::PlayProgressArmAnimation() { PlayArm(onProgressArmAnimations); }
 void Operation::PlayEndArmAnimation() { PlayArm(onEndArmAnimations); }
+
+void Operation::PlayStartAnimations() {
+  PlayStartFaceAnimation();
+  PlayStartArmAnimation();
+}
+
+void Operation::PlayProgressAnimations() {
+  PlayProgressFaceAnimation();
+  PlayProgressArmAnimation();
+}
 
 void Operation::PlayProgressFaceAnimation(int index) {
   if (index < 0 || index >= static_cast<int>(onProgressFaceAnimations.size())) return;

@@ -1,8 +1,10 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/tween/SequenceHandle.h"
 #include "game/vocabulary/EOperationType.h"
 #include "game/vocabulary/SArmAnim.h"
 #include "game/vocabulary/SFaceAnim.h"
@@ -20,26 +22,37 @@ class Fruit;
 //
 // Life of a stage: dormant -> prepared (first stage only, waiting for the level start) ->
 // initialised (camera switched, tool active) -> started (the player works) -> completed (all flags
-// clear again). The contract every subclass follows:
-//  1. Prepare: set `type`; call Operation::Prepare; fill onProgressFaceAnimations; its own scene
-//     set-up; ListenForLevelStart() (the level start then calls Init); play a start face and a
-//     start arm animation.
-//  2. Init: return at once when isInitialized; set `type`; call Operation::Init (switches the
-//     camera); when the stage was not prepared, fill the progress list and play the start
-//     animations; set up its tool; raise LevelManager::OnOperationStart(type).
-//  3. While playing: on touch down with the tool, a progress face and arm animation (and
-//     isStarted = true); on lift, a start face and arm animation.
-//  4. Complete: call Operation::Complete (clears the flags, stops listening for the level start);
-//     send the tool back; remove its own handlers; raise LevelManager::OnOperationComplete(type).
-//  5. OnDisable: call Operation::OnDisable (stops listening for the level start); undo the tool
-//     hooks when isStarted. Subclasses overriding OnEnable call Operation::OnEnable.
-// A new operation kind is found on the patient through Fruit::RegisterOperation.
+// clear again). The base runs the steps every kind shares and asks the kind for the rest:
+//  - Rules(): its stage kind, its progress face animations and two switches.
+//  - Prepare: kind and owner, default and progress animations, OnPrepared (its scene set-up), then
+//    the wait for the level start (which calls Init) and a start face and arm animation.
+//  - Init (ignored while initialised): kind and owner, the camera switch; when never prepared the
+//    animation lists and a start face and arm animation; OnInitialised (its tool); then
+//    LevelManager::OnOperationStart(kind) unless the kind opts out. OnInitialised returns false
+//    when there is nothing to do, which completes the stage right after its start; a stage that
+//    cannot be played calls Complete() there instead and reports no start.
+//  - While playing: the kind sets isStarted once the player's work is under way (often through
+//    AfterToolArrives, which holds work back while its tool comes in); its touch handlers call
+//    PlayProgressAnimations on touch down and PlayStartAnimations on lift.
+//  - Complete: clears the flags, stops waiting for the level start and for the tool, OnCompleted
+//    (its tool back, its handlers off), then LevelManager::OnOperationComplete(kind).
+//  - OnDisable: kinds that override it call Operation::OnDisable and undo their tool hooks;
+//    kinds overriding OnEnable call Operation::OnEnable.
+// A kind is found on the patient through Fruit::RegisterOperation.
 class Operation : public engine::Component {
  public:
+  // What sets one stage kind apart in the steps every kind shares.
+  struct SRules {
+    EOperationType kind = EOperationType::Waiting;
+    std::vector<SFaceAnim> progressFaceAnimations;  // the patient's faces while the tool works
+    bool raisesOperationStart = true;               // the acne-pop stage starts unannounced
+    bool releasesOwner = false;                     // the slicing stage lets go of its patient once complete
+  };
+
   engine::Ref<engine::VirtualCamera> opCamera;
 
-  virtual void Prepare(Fruit& owner);
-  virtual void Init(Fruit& owner);
+  void Prepare(Fruit& owner);
+  void Init(Fruit& owner);
   // Called on every operation of the patient with the level's stages when the patient is initialised.
   virtual void CheckOperationState(const std::vector<EOperationType>& operationTypes);
 
@@ -69,13 +82,23 @@ class Operation : public engine::Component {
   void OnDisable() override;
 
  protected:
+  // The kind's own part of the shared steps.
+  virtual SRules Rules() const = 0;
+  virtual void OnPrepared(Fruit&) {}
+  virtual bool OnInitialised(Fruit&) { return true; }
+  virtual void OnCompleted() {}
+
   // Raises LevelManager::OnCameraChange(type, opCamera) when the operation has a camera.
   virtual void ChangeCamera();
-  virtual void Complete();
+  void Complete();
 
-  // The start handler of a prepared first stage: the level start initialises it.
-  void ListenForLevelStart();
-  void StopListeningForLevelStart();
+  // A start (calm) or progress (tool at work) face and arm animation: the patient's answer to the
+  // tool lifting or touching down.
+  void PlayStartAnimations();
+  void PlayProgressAnimations();
+  // Runs `then` once the tool has had `seconds` to come in; a later call replaces the wait, and
+  // completion or disabling drops it.
+  void AfterToolArrives(float seconds, std::function<void()> then);
 
   std::vector<SFaceAnim> onProgressFaceAnimations;
   engine::Ref<Fruit> owner;
@@ -86,6 +109,10 @@ class Operation : public engine::Component {
 
  private:
   void AddDefaultAnimations();
+  void SetProgressAnim(const SRules& rules);
+  // The start handler of a prepared first stage: the level start initialises it.
+  void ListenForLevelStart();
+  void StopListeningForLevelStart();
   void OnLevelStarted();
   void PlayFace(const std::vector<SFaceAnim>& list);
   void PlayArm(const std::vector<SArmAnim>& list);
@@ -96,6 +123,7 @@ class Operation : public engine::Component {
   std::vector<SArmAnim> onProgressArmAnimations;
   std::vector<SArmAnim> onEndArmAnimations;
   bool listensForLevelStart = false;
+  engine::SequenceHandle toolArrival;
 };
 
 }  // namespace Orvanta

@@ -9,10 +9,8 @@
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-#include "engine/tween/Tweens.h"
 #include "game/feedback/AudioManager.h"
 #include "game/level/Fruit.h"
-#include "game/level/LevelManager.h"
 #include "game/operations/cutting/ScalpelController.h"
 #include "game/tools/GuideLine.h"
 #include "game/tools/ToolManager.h"
@@ -36,33 +34,24 @@ engine::Quat LocalRotationOf(const engine::Ref<engine::Transform>& point) {
 }
 }  // namespace
 
-void Slice::Prepare(Fruit& fruit) {
-  type = EOperationType::Slice;
-  Operation::Prepare(fruit);
-  SetProgressAnim();
-  skinnedMesh = fruit.fruitSkinnedMesh;
-  ResetBlendShapes();
-  ListenForLevelStart();
-  PlayStartFaceAnimation();
-  PlayStartArmAnimation();
+Operation::SRules Slice::Rules() const {
+  return {.kind = KIND,
+          .progressFaceAnimations = {{EFaceAnimName::Fear, 0}, {EFaceAnimName::Scream, 0}, {EFaceAnimName::Angry, 0}},
+          .releasesOwner = true};
 }
 
-void Slice::Init(Fruit& fruit) {
-  if (isInitialized) return;
-  type = EOperationType::Slice;
-  const bool wasPrepared = isPrepared;
-  Operation::Init(fruit);
-  if (!wasPrepared) {
-    SetProgressAnim();
-    PlayStartFaceAnimation();
-    PlayStartArmAnimation();
-  }
+void Slice::OnPrepared(Fruit& fruit) {
+  skinnedMesh = fruit.fruitSkinnedMesh;
+  ResetBlendShapes();
+}
+
+bool Slice::OnInitialised(Fruit& fruit) {
   skinnedMesh = fruit.fruitSkinnedMesh;
   ResetBlendShapes();
   if (sliceables.empty()) {
     engine::Log::Error("Slice: " + gameObject.name + " has no cuts");
     Complete();
-    return;
+    return false;
   }
   // A patient that plays the stage again starts again from its first cut.
   SelectSliceable(0);
@@ -71,14 +60,8 @@ void Slice::Init(Fruit& fruit) {
     tool->InitController(PositionOf(currentSliceable.startPoint), LocalRotationOf(currentSliceable.startPoint),
                          currentSliceable.axis);
   else engine::Log::Error("Slice: there is no scalpel on the tray");
-  pause = StartPause(true);
-  LevelManager::OnOperationStart.Raise(EOperationType::Slice);
-}
-
-void Slice::SetProgressAnim() {
-  onProgressFaceAnimations.push_back({EFaceAnimName::Fear, 0});
-  onProgressFaceAnimations.push_back({EFaceAnimName::Scream, 0});
-  onProgressFaceAnimations.push_back({EFaceAnimName::Angry, 0});
+  AfterToolArrives(PAUSE, [this] { StartCutting(); });
+  return true;
 }
 
 void Slice::ResetBlendShapes() {
@@ -105,12 +88,9 @@ void Slice::SelectSliceable(int index) {
   blendShapeDistanceUnit = std::abs(length) / FULL_WEIGHT / currentSliceable.speedFactor;
 }
 
-engine::SequenceHandle Slice::StartPause(bool listenAfter) {
-  return engine::NewSequence().AppendInterval(PAUSE).OnComplete([self = engine::Ref<Slice>(this), listenAfter] {
-    if (!self) return;
-    self->isStarted = true;
-    if (listenAfter) self->ListenToScalpel();
-  });
+void Slice::StartCutting() {
+  isStarted = true;
+  ListenToScalpel();
 }
 
 void Slice::ListenToScalpel() {
@@ -132,15 +112,11 @@ void Slice::StopListeningToScalpel() {
   tool->onTouchEnded.Remove(this, &Slice::OnTouchEnded);
 }
 
-void Slice::OnTouchBegan() {
-  PlayProgressFaceAnimation();
-  PlayProgressArmAnimation();
-}
+void Slice::OnTouchBegan() { PlayProgressAnimations(); }
 
 void Slice::OnTouchEnded() {
   StopCutSound();
-  PlayStartFaceAnimation();
-  PlayStartArmAnimation();
+  PlayStartAnimations();
 }
 
 void Slice::OnDrag(engine::Vec3 dragDistance) {
@@ -202,20 +178,15 @@ void Slice::InitNewSlice() {
       lifted->InitController(PositionOf(next.startPoint), LocalRotationOf(next.startPoint), next.axis);
     });
   }
-  pause.Kill();
-  pause = StartPause(false);
+  AfterToolArrives(PAUSE, [this] { StartCutting(); });
 }
 
-void Slice::Complete() {
-  Operation::Complete();
-  pause.Kill();
+void Slice::OnCompleted() {
   for (const Sliceable& sliceable : sliceables)
     if (GuideLine* line = sliceable.guideLine.Get()) line->Disable();
   StopCutSound();
   if (OperationTools::ScalpelController* tool = scalpel.Get()) tool->ResetController();
   StopListeningToScalpel();
-  LevelManager::OnOperationComplete.Raise(EOperationType::Slice);
-  owner.Reset();
 }
 
 void Slice::StopCutSound() {
@@ -257,7 +228,6 @@ void Slice::OnDisable() {
   if (!isInitialized) return;
   // Whether still in the first pause or already cutting, the scalpel must not go on working for a
   // hidden patient.
-  pause.Kill();
   StopCutSound();
   StopListeningToScalpel();
   if (OperationTools::ScalpelController* tool = scalpel.Get()) tool->ResetController();

@@ -5,7 +5,6 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
-#include "engine/tween/SequenceHandle.h"
 #include "game/level/Operation.h"
 #include "game/vocabulary/EDragAxis.h"
 
@@ -27,6 +26,7 @@ class ScalpelController;
 // plays while the blade moves and stops when the finger rests or the blade leaves the skin.
 class Slice : public Operation {
  public:
+  static constexpr EOperationType KIND = EOperationType::Slice;
   static constexpr float OPEN_WEIGHT = 96.0f;  // a cut this far open counts as made and snaps to 100
   static constexpr float FULL_WEIGHT = 100.0f;
   static constexpr float PAUSE = 1.0f;        // seconds before a cut takes steps: the scalpel's glide in
@@ -44,16 +44,12 @@ class Slice : public Operation {
   // Authored: the cuts in the order they are made. At least one.
   std::vector<Sliceable> sliceables;
 
-  void Prepare(Fruit& fruit) override;
-  void Init(Fruit& fruit) override;
-
   // Handlers of the scalpel's events.
   void OnTouchBegan();
   void OnTouchEnded();
   void OnDrag(engine::Vec3 dragDistance);
 
   void InitNewSlice();
-  void SetProgressAnim();
 
   int CurrentSliceableIndex() const { return currentSliceableIndex; }
   const Sliceable& CurrentSliceable() const { return currentSliceable; }
@@ -65,7 +61,10 @@ class Slice : public Operation {
   void OnDisable() override;
 
  protected:
-  void Complete() override;
+  SRules Rules() const override;
+  void OnPrepared(Fruit& fruit) override;
+  bool OnInitialised(Fruit& fruit) override;
+  void OnCompleted() override;
 
   engine::Ref<engine::SkinnedMeshRenderer> skinnedMesh;
   engine::Ref<OperationTools::ScalpelController> scalpel;
@@ -82,12 +81,12 @@ class Slice : public Operation {
   // Makes cut `index` the one in progress: its record, guide line, start point and distance unit.
   void SelectSliceable(int index);
   void ResetBlendShapes();
+  // Once the scalpel hovers over the cut: drag steps open it.
+  void StartCutting();
   void ListenToScalpel();
   void StopListeningToScalpel();
-  engine::SequenceHandle StartPause(bool listenAfter);
   void StopCutSound();
 
-  engine::SequenceHandle pause;
   bool listensToScalpel = false;
 };
 

@@ -10,7 +10,6 @@
 #include "engine/render/RenderTweens.h"
 #include "engine/render/Renderer.h"
 #include "game/level/Fruit.h"
-#include "game/level/LevelManager.h"
 #include "game/operations/cutting/StitchController.h"
 #include "game/ui/SwipeTutorial.h"
 
@@ -44,45 +43,25 @@ std::vector<engine::Vec3> PathPrefix(const std::vector<engine::Vec3>& path, floa
 
 }  // namespace
 
-void Stitching::SetProgressAnim() {
-  onProgressFaceAnimations.push_back({EFaceAnimName::Fever, 0});
-  onProgressFaceAnimations.push_back({EFaceAnimName::Pain, 0});
-  onProgressFaceAnimations.push_back({EFaceAnimName::Angry, 0});
+Operation::SRules Stitching::Rules() const {
+  return {.kind = KIND,
+          .progressFaceAnimations = {{EFaceAnimName::Fever, 0}, {EFaceAnimName::Pain, 0}, {EFaceAnimName::Angry, 0}}};
 }
 
-void Stitching::Prepare(Fruit& fruit) {
-  type = EOperationType::Stitch;
-  Operation::Prepare(fruit);
-  SetProgressAnim();
+void Stitching::OnPrepared(Fruit& fruit) {
   if (engine::SkinnedMeshRenderer* body = fruit.fruitSkinnedMesh.Get()) OpenWounds(*body);
-  PlayStartFaceAnimation();
-  PlayStartArmAnimation();
-  ListenForLevelStart();
 }
 
-void Stitching::Init(Fruit& fruit) {
-  if (isInitialized) return;
-  type = EOperationType::Stitch;
-  const bool wasPrepared = isPrepared;
-  Operation::Init(fruit);
-  if (!wasPrepared) {
-    SetProgressAnim();
-    PlayStartFaceAnimation();
-    PlayStartArmAnimation();
-  }
+bool Stitching::OnInitialised(Fruit& fruit) {
   stitchController = StitchController::instance;
   if (!stitchController) engine::Log::Warning("Stitching: no stitch controller in the scene");
   fruitSkinnedMesh = fruit.fruitSkinnedMesh;
-  if (stitches.empty()) {
-    LevelManager::OnOperationStart.Raise(type);
-    Complete();
-    return;
-  }
+  if (stitches.empty()) return false;  // nothing to close
   // A stage played again starts from its first wound, as every wound opens again.
   TakeStitch(0);
   if (engine::SkinnedMeshRenderer* body = fruitSkinnedMesh.Get()) OpenWounds(*body);
   ShowThread();
-  LevelManager::OnOperationStart.Raise(type);
+  return true;
 }
 
 void Stitching::TakeStitch(int index) {
@@ -147,15 +126,9 @@ void Stitching::InitNewStitch() {
   ShowThread();
 }
 
-void Stitching::OnTouchBegin() {
-  PlayProgressFaceAnimation();
-  PlayProgressArmAnimation();
-}
+void Stitching::OnTouchBegin() { PlayProgressAnimations(); }
 
-void Stitching::OnTouchEnded() {
-  PlayStartFaceAnimation();
-  PlayStartArmAnimation();
-}
+void Stitching::OnTouchEnded() { PlayStartAnimations(); }
 
 void Stitching::OnDrag(engine::Vec3 dragDistance) {
   if (!isStarted) return;
@@ -214,14 +187,12 @@ void Stitching::DrawThreadLine() {
   line->SetEnabled(true);
 }
 
-void Stitching::Complete() {
-  Operation::Complete();
+void Stitching::OnCompleted() {
   threadFade.Kill();
   if (StitchController* controller = stitchController.Get()) controller->Disable();
   wantsTouches = false;
   wantsDrags = false;
   HookController(false);
-  LevelManager::OnOperationComplete.Raise(EOperationType::Stitch);
 }
 
 void Stitching::HookController(bool enabledNow) {

@@ -31,6 +31,7 @@ class SwipeTutorial;
 // one is closed the stage is complete.
 class Stitching : public Operation {
  public:
+  static constexpr EOperationType KIND = EOperationType::Stitch;
   static constexpr float OPEN_WEIGHT = 100.0f;
   static constexpr float CLOSED_WEIGHT = 4.0f;  // a wound this far closed snaps shut
   static constexpr float THREAD_FADE_TIME = 2.0f;
@@ -57,16 +58,12 @@ class Stitching : public Operation {
   std::vector<Stitch> stitches;         // in the order they are closed; at least one
   ThreadMeshBuilder threadMeshBuilder;  // unset: no running thread is drawn
 
-  void Prepare(Fruit& owner) override;
-  void Init(Fruit& owner) override;
-
   // Handlers of the stitch controller's events.
   void OnTouchBegin();
   void OnTouchEnded();
   void OnDrag(engine::Vec3 dragDistance);
 
   void InitNewStitch();
-  void SetProgressAnim();
 
   int CurrentStitchIndex() const { return currentStitchIndex; }
   const Stitch& CurrentStitch() const { return currentStitch; }
@@ -80,7 +77,10 @@ class Stitching : public Operation {
   void OnDisable() override;
 
  protected:
-  void Complete() override;
+  SRules Rules() const override;
+  void OnPrepared(Fruit& fruit) override;
+  bool OnInitialised(Fruit& fruit) override;
+  void OnCompleted() override;
 
  private:
   void TakeStitch(int index);

@@ -9,28 +9,6 @@ class TestTapOperation : public Orvanta::Operation {
  public:
   Orvanta::EOperationType kind = Orvanta::EOperationType::Slice;
 
-  void Prepare(Orvanta::Fruit& fruit) override {
-    type = kind;
-    Operation::Prepare(fruit);
-    onProgressFaceAnimations.push_back({Orvanta::EFaceAnimName::Fear, 0});
-    ListenForLevelStart();
-    PlayStartFaceAnimation();
-    PlayStartArmAnimation();
-  }
-
-  void Init(Orvanta::Fruit& fruit) override {
-    if (isInitialized) return;
-    type = kind;
-    const bool wasPrepared = isPrepared;
-    Operation::Init(fruit);
-    if (!wasPrepared) {
-      onProgressFaceAnimations.push_back({Orvanta::EFaceAnimName::Fear, 0});
-      PlayStartFaceAnimation();
-      PlayStartArmAnimation();
-    }
-    Orvanta::LevelManager::OnOperationStart.Raise(type);
-  }
-
   void Update() override {
     if (!isInitialized) return;
     const engine::Input& input = GetWorld().input;
@@ -44,8 +22,7 @@ class TestTapOperation : public Orvanta::Operation {
   }
 
  protected:
-  void Complete() override {
-    Operation::Complete();
-    Orvanta::LevelManager::OnOperationComplete.Raise(type);
+  SRules Rules() const override {
+    return {.kind = kind, .progressFaceAnimations = {{Orvanta::EFaceAnimName::Fear, 0}}};
   }
 };
