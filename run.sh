@@ -11,8 +11,8 @@ for a in "$@"; do
   case "$a" in --headless|--offscreen|--help|-h) wants_device=0 ;; esac
 done
 if [ "$wants_device" = 1 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  shot=${TMPDIR:-/tmp}/orchard-er-demo.png
-  echo "No display found: rendering a demo frame offscreen instead." >&2
+  shot=${TMPDIR:-/tmp}/orchard-er-frame.png
+  echo "No display found: rendering a frame of the game offscreen instead." >&2
   "$bin" --offscreen --frames 90 --fixed-dt 0.0166667 --screenshot "$shot" "$@"
   echo "$shot"
   exit 0

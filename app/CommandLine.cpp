@@ -1,9 +1,10 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
-#include <cstring>
 #include <stdexcept>
 #include <string_view>
+
+#include "app/autoplay/EAutoplayMode.h"
 
 namespace app {
 
@@ -62,8 +63,7 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
         throw std::invalid_argument("--window size out of range: " + std::string(v));
     } else if (a == "--autoplay") {
       c.autoplay = true;
-      if (i + 1 < argc && (std::strcmp(argv[i + 1], "rewarded") == 0 || std::strcmp(argv[i + 1], "monkey") == 0))
-        c.autoplayMode = argv[++i];
+      if (i + 1 < argc && *argv[i + 1] != '\0' && ParseAutoplayMode(argv[i + 1])) c.autoplayMode = argv[++i];
     } else if (a == "--levels") {
       c.levels = Number<int>(Value(i, argc, argv, a), a);
       if (c.levels < 1) throw std::invalid_argument("--levels must be 1 or more");
@@ -82,7 +82,7 @@ const char* CommandLine::HelpText() {
          "  --frames N            run N frames, then quit\n"
          "  --fixed-dt S          every frame advances S seconds (deterministic runs)\n"
          "  --screenshot FILE     write the last rendered frame as PNG\n"
-         "  --autoplay [MODE]     the bot plays through pointer input; MODE: rewarded | monkey\n"
+         "  --autoplay [MODE]     the bot plays through pointer input; MODE: rewarded | monkey | touch\n"
          "  --levels N            quit after N completed levels\n"
          "  --data-dir DIR        where saved progress, the log and analytics live\n"
          "  --assets DIR          the asset folder (default: assets beside the program)\n"

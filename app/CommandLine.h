@@ -22,7 +22,7 @@ struct CommandLine {
   int windowWidth = 540;
   int windowHeight = 960;
   bool autoplay = false;
-  std::string autoplayMode;  // "", "rewarded" or "monkey"
+  std::string autoplayMode;  // "" or a mode of ParseAutoplayMode: "rewarded", "monkey", "touch"
   int levels = -1;
   std::vector<std::pair<std::string, std::string>> abOverrides;
   std::vector<std::pair<std::string, std::string>> remoteOverrides;

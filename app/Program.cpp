@@ -87,7 +87,7 @@ int Program::Run() {
     for (const auto& [name, value] : options_.remoteOverrides) analytics.OverrideRemoteVariable(name, value);
     engine::Publisher::SetAnalytics(&analytics);
     engine::OfflineAds& ads = world.Service<engine::OfflineAds>();
-    const engine::JsonReader config(engine::Resources::LoadJson("Config/game"), "config/game.json");
+    const engine::JsonReader config = engine::Resources::Read("Config/game");
     if (config.Has("offlineAds")) ads.settings = engine::OfflineAdsSettings::FromJson(config.Object("offlineAds"));
     engine::Publisher::SetAds(&ads);
     world.sceneBuilder = [](engine::World& w) { content::GameScene::Build(w); };

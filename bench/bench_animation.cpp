@@ -10,6 +10,7 @@
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/World.h"
+#include "engine/resources/JsonReader.h"
 
 namespace {
 
@@ -60,15 +61,16 @@ BENCHMARK(AnimatedPatientsFrame)->Arg(1)->Arg(50)->Arg(500);
 
 // One clip read from content, as a level load does.
 void ControllerFromJson(benchmark::State& state) {
-  const nlohmann::json json = nlohmann::json::parse(R"({
+  const engine::JsonReader json(nlohmann::json::parse(R"({
     "parameters": [{"name": "Cut", "type": "trigger"}, {"name": "Progress", "type": "float"}],
     "clips": [{"name": "Idle", "wrap": "loop", "tracks": [
       {"path": "Eyes/Left", "property": "localPosition", "keys": [[0, [0, 0, 0]], [1, [0, 0.1, 0]], [2, [0, 0, 0]]]},
       {"path": "Face", "property": "blendShape", "name": "Smile", "keys": [[0, 0], [1, 100]]}]}],
     "states": [{"name": "Idle", "clip": "Idle"}, {"name": "Open", "clip": "Idle", "timeParameter": "Progress"}],
     "transitions": [{"from": "Idle", "to": "Open", "conditions": [{"parameter": "Cut"}]}]
-  })");
-  for (auto _ : state) benchmark::DoNotOptimize(AnimatorController::FromJson(json, "patient.json"));
+  })"),
+                                "patient.json");
+  for (auto _ : state) benchmark::DoNotOptimize(AnimatorController::FromJson(json));
 }
 BENCHMARK(ControllerFromJson);
 

@@ -64,7 +64,7 @@ std::filesystem::path ExamplesFolder() {
 
 struct Example {
   std::string name;
-  nlohmann::json description;
+  engine::JsonReader description;
 };
 
 std::vector<Example> LoadExamples() {
@@ -74,7 +74,8 @@ std::vector<Example> LoadExamples() {
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (entry.path().extension() != ".json") continue;
     std::ifstream file(entry.path());
-    examples.push_back({entry.path().stem().string(), nlohmann::json::parse(file)});
+    examples.push_back(
+        {entry.path().stem().string(), engine::JsonReader(nlohmann::json::parse(file), entry.path().string())});
   }
   std::sort(examples.begin(), examples.end(), [](const Example& a, const Example& b) { return a.name < b.name; });
   return examples;

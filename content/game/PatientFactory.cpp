@@ -4,7 +4,6 @@
 #include "content/patients/PatientBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/resources/ContentError.h"
 #include "engine/resources/JsonReader.h"
 #include "engine/resources/Resources.h"
 #include "game/character/ArmHandler.h"
@@ -69,18 +68,16 @@ engine::SceneObject& BuildPatient(engine::World& world, const PatientDescriptor&
 }  // namespace
 
 void PatientFactory::RegisterPrefabs(engine::World& world) {
-  for (const auto& [name, json] : engine::Resources::LoadAllJson("Fruits")) {
-    const std::string file = "fruits/" + name + ".json";
-    const engine::JsonReader reader(json, file);
+  for (const auto& [name, reader] : engine::Resources::ReadAll("Fruits")) {
+    const std::string& file = reader.File();
     const PatientDescriptor descriptor = PatientDescriptor::FromJson(reader);
+    // The descriptor has checked the stage kinds and the sound cue against their names.
     std::vector<Orvanta::EOperationType> kinds;
     for (const std::string& op : descriptor.operations) {
-      const auto kind = Orvanta::ParseOperationType(op);
-      if (!kind) throw engine::ContentError(file, "operations", "unknown stage kind '" + op + "'");
-      kinds.push_back(*kind);
+      kinds.push_back(*Orvanta::ParseOperationType(op));
+      OperationBinders::CheckPatient(kinds.back(), descriptor, file);
     }
     const auto sound = Orvanta::ParseAudioType(descriptor.cuttingSound);
-    if (!sound) throw engine::ContentError(file, "cuttingSound", "unknown sound cue '" + descriptor.cuttingSound + "'");
     world.RegisterPrefab("Fruits/" + name, [descriptor, kinds, sound](engine::World& w) -> engine::SceneObject& {
       return BuildPatient(w, descriptor, kinds, *sound);
     });

@@ -29,14 +29,12 @@ namespace content {
 //   interface {screen, canvas, playButton, settingsButton}: node paths in the screen
 //   pieces    {"Station" | "Decor" | "Furniture": [{id, position, yaw, model?}]}: ids -1 to 22,
 //             each at most once per kind
-// Colours are "#rrggbb" or [r, g, b(, a)]; positions are world units with y up, yaw in degrees.
+// Colours are "#rrggbb" (or another hex form) or [r, g, b(, a)]; positions are world units with y up, yaw in degrees.
 // The tree is built inactive and switched on at the end, so the controller wakes with its pieces.
 // A descriptor that does not fit stops with engine::ContentError naming the file and the field;
 // nothing is left in the world.
 class HospitalBuilder {
  public:
-  static constexpr const char* FILE = "hospital.json";
-
   static engine::SceneObject& Build(engine::World& world, engine::SceneObject* parent = nullptr);
   static engine::SceneObject& Build(engine::World& world, const engine::JsonReader& descriptor,
                                     engine::SceneObject* parent = nullptr);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "content/meshes/MeshFactory.h"
+#include "content/meshes/SceneParts.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 
@@ -19,11 +20,6 @@ using namespace engine;
 
 const Quat IDENTITY(1.0f, 0.0f, 0.0f, 0.0f);
 const Quat FACING_FRONT = FromToRotation(Vec3(0, 1, 0), Vec3(0, 0, 1));  // a disc's or cylinder's +y to the front
-
-Color Hex(unsigned rgb) {
-  return Color(static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-               static_cast<float>(rgb & 0xFF) / 255.0f, 1.0f);
-}
 
 // Meshes gathered with their placements, merged into one.
 struct Parts {
@@ -37,36 +33,14 @@ struct Parts {
   Mesh Merge() const { return MeshFactory::Merge(meshes, placements); }
 };
 
-std::shared_ptr<Material> Toon(std::string name, float metallic = 0.15f) {
-  auto material = std::make_shared<Material>(EShader::Toon, std::move(name));
-  material->SetFloat("_Metallic", metallic);
-  return material;
-}
-
-SceneObject& AddObject(World& world, std::string name, SceneObject& parent, Vec3 position = Vec3(0.0f),
-                       Quat rotation = IDENTITY) {
-  SceneObject& object = world.CreateObject(std::move(name), &parent);
-  object.transform.SetLocalPosition(position);
-  object.transform.SetLocalRotation(rotation);
-  return object;
-}
-
-MeshRenderer& AddRenderer(SceneObject& object, Mesh mesh, std::shared_ptr<Material> material, bool castShadows = true) {
-  MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
-  renderer.mesh = std::make_shared<Mesh>(std::move(mesh));
-  renderer.SetSharedMaterial(std::move(material));
-  renderer.castShadows = castShadows;
-  return renderer;
-}
-
 // A clock hand on its own object at the dial's centre, reaching up to `length`.
-SceneObject& AddHand(World& world, std::string name, SceneObject& parent, Vec3 centre, float length, float width,
-                     Color color, float degrees, std::shared_ptr<Material> material) {
-  SceneObject& hand = AddObject(world, std::move(name), parent, centre, AngleAxis(degrees, Vec3(0, 0, 1)));
+SceneObject& AddHand(std::string name, SceneObject& parent, Vec3 centre, float length, float width, Color color,
+                     float degrees, std::shared_ptr<Material> material) {
+  SceneObject& hand = SceneParts::Child(parent, std::move(name), centre, AngleAxis(degrees, Vec3(0, 0, 1)));
   Parts parts;
   parts.Add(MeshFactory::RoundedBox(Vec3(width, length, 0.018f), width * 0.45f, 2, color),
             Vec3(0.0f, length * 0.4f, 0.0f));
-  AddRenderer(hand, parts.Merge(), std::move(material), false);
+  SceneParts::AddMesh(hand, parts.Merge(), std::move(material), false);
   return hand;
 }
 
@@ -81,8 +55,8 @@ void AddDialMarks(Parts& parts, Vec3 centre, float radius, Color color) {
   }
 }
 
-SceneObject& OperatingTable(World& world, SceneObject& parent) {
-  SceneObject& model = AddObject(world, "OperatingTable", parent);
+SceneObject& OperatingTable(SceneObject& parent) {
+  SceneObject& model = SceneParts::Child(parent, "OperatingTable");
   const float top = HospitalModels::TABLE_TOP;
   Parts frame;
   frame.Add(MeshFactory::RoundedBox(Vec3(1.05f, 0.1f, 0.72f), 0.05f, 3, Hex(0x5CC4B8)), Vec3(0.0f, 0.05f, 0.0f));
@@ -99,7 +73,8 @@ SceneObject& OperatingTable(World& world, SceneObject& parent) {
   }
   frame.Add(MeshFactory::RoundedBox(Vec3(0.2f, 0.06f, 0.02f), 0.02f, 2, Hex(0xFF6F91)), Vec3(0.0f, top - 0.2f, 0.525f));
   frame.Add(MeshFactory::RoundedBox(Vec3(0.06f, 0.2f, 0.02f), 0.02f, 2, Hex(0xFF6F91)), Vec3(0.0f, top - 0.2f, 0.525f));
-  AddRenderer(AddObject(world, "TableFrame", model), frame.Merge(), Toon("HospitalTable", 0.35f));
+  SceneParts::AddMesh(SceneParts::Child(model, "TableFrame"), frame.Merge(), SceneParts::Toon("HospitalTable", 0.35f),
+                      true);
 
   Parts pad;
   pad.Add(MeshFactory::RoundedBox(Vec3(1.74f, 0.13f, 0.94f), 0.06f, 4, Hex(0xF7FBFF)), Vec3(0.0f, top - 0.065f, 0.0f));
@@ -110,12 +85,12 @@ SceneObject& OperatingTable(World& world, SceneObject& parent) {
           Vec3(-0.4f, top + 0.005f, 0.0f));
   pad.Add(MeshFactory::Capsule(0.035f, 0.98f, 12, 4, Hex(0xFFFFFF)), Vec3(0.06f, top + 0.02f, 0.0f),
           AngleAxis(90.0f, Vec3(1, 0, 0)));
-  AddRenderer(AddObject(world, "TablePad", model), pad.Merge(), Toon("HospitalPad", 0.05f));
+  SceneParts::AddMesh(SceneParts::Child(model, "TablePad"), pad.Merge(), SceneParts::Toon("HospitalPad", 0.05f), true);
   return model;
 }
 
-SceneObject& Plant(World& world, SceneObject& parent) {
-  SceneObject& model = AddObject(world, "Plant", parent);
+SceneObject& Plant(SceneObject& parent) {
+  SceneObject& model = SceneParts::Child(parent, "Plant");
   Parts pot;
   const std::vector<Vec3> body = {Vec3(0.0f, 0.0f, 0.0f), Vec3(0.0f, 0.44f, 0.0f)};
   const std::vector<float> radii = {0.19f, 0.27f};
@@ -123,7 +98,7 @@ SceneObject& Plant(World& world, SceneObject& parent) {
   pot.Add(MeshFactory::Torus(0.27f, 0.05f, 28, 10, Hex(0xF7A98C)), Vec3(0.0f, 0.44f, 0.0f));
   pot.Add(MeshFactory::Torus(0.235f, 0.018f, 28, 6, Hex(0xFFF1E0)), Vec3(0.0f, 0.22f, 0.0f));
   pot.Add(MeshFactory::Disc(0.25f, 24, 1, Hex(0x8A5A3C)), Vec3(0.0f, 0.43f, 0.0f));
-  AddRenderer(AddObject(world, "Pot", model), pot.Merge(), Toon("HospitalPot", 0.1f));
+  SceneParts::AddMesh(SceneParts::Child(model, "Pot"), pot.Merge(), SceneParts::Toon("HospitalPot", 0.1f), true);
 
   // Round leaves fanning out of the soil, lighter ones in front, one tall in the middle.
   Parts leaves;
@@ -153,12 +128,13 @@ SceneObject& Plant(World& world, SceneObject& parent) {
     }
     leaves.Add(MeshFactory::Sphere(0.04f, 12, 8, Hex(0xFFD54A)), at + Vec3(0.0f, 0.02f, 0.03f));
   }
-  AddRenderer(AddObject(world, "Leaves", model), leaves.Merge(), Toon("HospitalLeaves", 0.3f));
+  SceneParts::AddMesh(SceneParts::Child(model, "Leaves"), leaves.Merge(), SceneParts::Toon("HospitalLeaves", 0.3f),
+                      true);
   return model;
 }
 
-SceneObject& Chair(World& world, SceneObject& parent) {
-  SceneObject& model = AddObject(world, "Chair", parent);
+SceneObject& Chair(SceneObject& parent) {
+  SceneObject& model = SceneParts::Child(parent, "Chair");
   Parts chair;
   const Color butter = Hex(0xFFCB52), lip = Hex(0xF0AE34), cream = Hex(0xFFF4CF), legs = Hex(0x7FD8CF);
   for (const float x : {-0.23f, 0.23f})
@@ -177,39 +153,42 @@ SceneObject& Chair(World& world, SceneObject& parent) {
               Vec3(1.0f, 1.0f, 0.45f));
   chair.Add(MeshFactory::Cone(0.066f, 0.09f, 4, 1, Hex(0xFF7FA0)), heart + lean * Vec3(0.0f, -0.035f, 0.0f),
             lean * AngleAxis(180.0f, Vec3(0, 0, 1)) * AngleAxis(45.0f, Vec3(0, 1, 0)), Vec3(1.2f, 1.0f, 0.4f));
-  AddRenderer(AddObject(world, "ChairBody", model), chair.Merge(), Toon("HospitalChair", 0.25f));
+  SceneParts::AddMesh(SceneParts::Child(model, "ChairBody"), chair.Merge(), SceneParts::Toon("HospitalChair", 0.25f),
+                      true);
   return model;
 }
 
-SceneObject& Crate(World& world, SceneObject& parent) {
-  SceneObject& model = AddObject(world, "Crate", parent);
+SceneObject& Crate(SceneObject& parent) {
+  SceneObject& model = SceneParts::Child(parent, "Crate");
   Parts crate;
   crate.Add(MeshFactory::RoundedBox(Vec3(0.6f, 0.44f, 0.5f), 0.03f, 2, Hex(0xD9A66B)), Vec3(0.0f, 0.22f, 0.0f));
   crate.Add(MeshFactory::Box(Vec3(0.12f, 0.012f, 0.51f), 1, Hex(0xF4DBA8)), Vec3(0.0f, 0.445f, 0.0f));
-  AddRenderer(AddObject(world, "CrateBox", model), crate.Merge(), Toon("HospitalCrate", 0.05f));
+  SceneParts::AddMesh(SceneParts::Child(model, "CrateBox"), crate.Merge(), SceneParts::Toon("HospitalCrate", 0.05f),
+                      true);
   return model;
 }
 
-SceneObject& ThreeHandClock(World& world, SceneObject& parent) {
-  SceneObject& model = AddObject(world, "ThreeHandClock", parent);
+SceneObject& ThreeHandClock(SceneObject& parent) {
+  SceneObject& model = SceneParts::Child(parent, "ThreeHandClock");
   Parts body;
   const float radius = 0.34f;
   body.Add(MeshFactory::Cylinder(radius, 0.08f, 40, 1, Hex(0xFFFFFF)), Vec3(0.0f, 0.0f, 0.04f), FACING_FRONT);
   body.Add(MeshFactory::Torus(radius, 0.055f, 40, 12, Hex(0x6EC8FF)), Vec3(0.0f, 0.0f, 0.07f), FACING_FRONT);
   AddDialMarks(body, Vec3(0.0f, 0.0f, 0.085f), radius * 0.78f, Hex(0x4A3B63));
   body.Add(MeshFactory::Sphere(0.03f, 12, 8, Hex(0xFF6F91)), Vec3(0.0f, 0.0f, 0.115f));
-  AddRenderer(AddObject(world, "ClockBody", model), body.Merge(), Toon("HospitalClock", 0.3f), false);
+  SceneParts::AddMesh(SceneParts::Child(model, "ClockBody"), body.Merge(), SceneParts::Toon("HospitalClock", 0.3f),
+                      false);
 
-  auto hands = Toon("HospitalClockHands", 0.2f);
+  auto hands = SceneParts::Toon("HospitalClockHands", 0.2f);
   const Vec3 centre(0.0f, 0.0f, 0.092f);
-  AddHand(world, "HourHand", model, centre, 0.17f, 0.04f, Hex(0x4A3B63), 305.0f, hands);
-  AddHand(world, "MinuteHand", model, centre + Vec3(0.0f, 0.0f, 0.008f), 0.25f, 0.03f, Hex(0x4A3B63), 60.0f, hands);
-  AddHand(world, "SecondHand", model, centre + Vec3(0.0f, 0.0f, 0.016f), 0.27f, 0.012f, Hex(0xFF6F91), 150.0f, hands);
+  AddHand("HourHand", model, centre, 0.17f, 0.04f, Hex(0x4A3B63), 305.0f, hands);
+  AddHand("MinuteHand", model, centre + Vec3(0.0f, 0.0f, 0.008f), 0.25f, 0.03f, Hex(0x4A3B63), 60.0f, hands);
+  AddHand("SecondHand", model, centre + Vec3(0.0f, 0.0f, 0.016f), 0.27f, 0.012f, Hex(0xFF6F91), 150.0f, hands);
   return model;
 }
 
-SceneObject& PendulumClock(World& world, SceneObject& parent) {
-  SceneObject& model = AddObject(world, "PendulumClock", parent);
+SceneObject& PendulumClock(SceneObject& parent) {
+  SceneObject& model = SceneParts::Child(parent, "PendulumClock");
   const Color wood = Hex(0xB58CF0), trim = Hex(0xFFC83D);
   Parts body;
   body.Add(MeshFactory::RoundedBox(Vec3(0.52f, 1.15f, 0.18f), 0.07f, 3, wood), Vec3(0.0f, 0.0f, 0.09f));
@@ -223,22 +202,24 @@ SceneObject& PendulumClock(World& world, SceneObject& parent) {
   AddDialMarks(body, dial + Vec3(0.0f, 0.0f, 0.018f), 0.145f, Hex(0x4A3B63));
   body.Add(MeshFactory::RoundedBox(Vec3(0.34f, 0.56f, 0.02f), 0.05f, 2, Hex(0xDDF3FF)), Vec3(0.0f, -0.2f, 0.182f));
   body.Add(MeshFactory::RoundedBox(Vec3(0.6f, 0.06f, 0.22f), 0.03f, 2, trim), Vec3(0.0f, -0.58f, 0.09f));
-  AddRenderer(AddObject(world, "ClockCase", model), body.Merge(), Toon("HospitalPendulumClock", 0.3f), false);
+  SceneParts::AddMesh(SceneParts::Child(model, "ClockCase"), body.Merge(),
+                      SceneParts::Toon("HospitalPendulumClock", 0.3f), false);
 
-  auto hands = Toon("HospitalClockHands", 0.2f);
-  AddHand(world, "HourHand", model, dial + Vec3(0.0f, 0.0f, 0.02f), 0.09f, 0.028f, Hex(0x4A3B63), 300.0f, hands);
-  AddHand(world, "MinuteHand", model, dial + Vec3(0.0f, 0.0f, 0.027f), 0.13f, 0.02f, Hex(0x4A3B63), 60.0f, hands);
+  auto hands = SceneParts::Toon("HospitalClockHands", 0.2f);
+  AddHand("HourHand", model, dial + Vec3(0.0f, 0.0f, 0.02f), 0.09f, 0.028f, Hex(0x4A3B63), 300.0f, hands);
+  AddHand("MinuteHand", model, dial + Vec3(0.0f, 0.0f, 0.027f), 0.13f, 0.02f, Hex(0x4A3B63), 60.0f, hands);
 
   // Hangs from just below the dial, swinging about its local z.
-  SceneObject& pendulum = AddObject(world, "Pendulum", model, Vec3(0.0f, 0.06f, 0.2f), AngleAxis(12.0f, Vec3(0, 0, 1)));
+  SceneObject& pendulum =
+      SceneParts::Child(model, "Pendulum", Vec3(0.0f, 0.06f, 0.2f), AngleAxis(12.0f, Vec3(0, 0, 1)));
   Parts swing;
   swing.Add(MeshFactory::Box(Vec3(0.02f, 0.4f, 0.012f), 1, trim), Vec3(0.0f, -0.2f, 0.0f));
   swing.Add(MeshFactory::Cylinder(0.065f, 0.02f, 24, 1, trim), Vec3(0.0f, -0.42f, 0.0f), FACING_FRONT);
-  AddRenderer(pendulum, swing.Merge(), Toon("HospitalPendulum", 0.6f), false);
+  SceneParts::AddMesh(pendulum, swing.Merge(), SceneParts::Toon("HospitalPendulum", 0.6f), false);
   return model;
 }
 
-using ModelBuilder = SceneObject& (*)(World&, SceneObject&);
+using ModelBuilder = SceneObject& (*)(SceneObject&);
 const std::vector<std::pair<std::string, ModelBuilder>>& Builders() {
   static const std::vector<std::pair<std::string, ModelBuilder>> builders = {
       {"operatingTable", &OperatingTable},
@@ -264,9 +245,9 @@ const std::vector<std::string>& HospitalModels::Names() {
 
 bool HospitalModels::Has(std::string_view model) { return std::ranges::find(Names(), model) != Names().end(); }
 
-SceneObject& HospitalModels::Build(World& world, std::string_view model, SceneObject& parent) {
+SceneObject& HospitalModels::Build(std::string_view model, SceneObject& parent) {
   for (const auto& [name, builder] : Builders())
-    if (name == model) return builder(world, parent);
+    if (name == model) return builder(parent);
   throw std::invalid_argument("no hospital model named " + std::string(model));
 }
 

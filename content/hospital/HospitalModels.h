@@ -24,7 +24,7 @@ class HospitalModels {
   static const std::vector<std::string>& Names();
   static bool Has(std::string_view model);
   // Throws std::invalid_argument for an unknown model.
-  static engine::SceneObject& Build(engine::World& world, std::string_view model, engine::SceneObject& parent);
+  static engine::SceneObject& Build(std::string_view model, engine::SceneObject& parent);
 
   static constexpr float TABLE_TOP = 0.86f;  // height of the operating table's pad
 };

@@ -14,11 +14,6 @@ namespace {
 
 using namespace engine;
 
-Color Hex(unsigned rgb) {
-  return Color(static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-               static_cast<float>(rgb & 0xFF) / 255.0f, 1.0f);
-}
-
 // White shapes with a soft shade and a dark toon outline: the particle's colour tints the white
 // and leaves the outline and the highlight to read as drawn.
 const char* STAR_SHAPE = R"({"size": 64, "shapes": [
@@ -35,7 +30,7 @@ const char* HEART_SHAPE = R"({"size": 64, "shapes": [
 
 std::shared_ptr<Texture> ShapeTexture(const std::string& name, const char* description) {
   SpriteLibrary library;
-  return library.Build(name, nlohmann::json::parse(description))->texture;
+  return library.Build(name, JsonReader(nlohmann::json::parse(description), name))->texture;
 }
 
 // Drawn once and shared by every copy: confetti is copied after every stage.

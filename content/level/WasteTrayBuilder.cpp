@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/meshes/MeshFactory.h"
+#include "content/meshes/SceneParts.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -33,19 +34,11 @@ const Color MAT_MINT(0.56f, 0.9f, 0.8f, 1.0f);
 const Color WELL_MINT(0.38f, 0.78f, 0.7f, 1.0f);
 const Color WELL_RING(0.95f, 1.0f, 0.98f, 1.0f);
 
-std::shared_ptr<Material> ToonMaterial(std::string name, float metallic) {
-  auto material = std::make_shared<Material>(EShader::Toon, std::move(name));
-  material->SetFloat("_Metallic", metallic);
-  return material;
-}
-
-void AddMesh(World& world, const std::string& name, SceneObject& parent, std::shared_ptr<Mesh> mesh,
+void AddMesh(const std::string& name, SceneObject& parent, std::shared_ptr<Mesh> mesh,
              std::shared_ptr<Material> material) {
-  SceneObject& object = world.CreateObject(name, &parent);
+  SceneObject& object = SceneParts::Child(parent, name);
   object.layer = Orvanta::Constants::WASTETRAY_LAYER;
-  MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
-  renderer.mesh = std::move(mesh);
-  renderer.SetSharedMaterial(std::move(material));
+  SceneParts::AddMesh(object, std::move(mesh), std::move(material), true);
 }
 
 // A closed loop round a rounded rectangle in the xz plane at height y.
@@ -121,8 +114,8 @@ SceneObject& WasteTrayBuilder::Build(World& world) {
   // Every tray looks the same: the meshes are shaped once and shared.
   static const auto dish = std::make_shared<Mesh>(SteelDish());
   static const auto mat = std::make_shared<Mesh>(MatWithWells());
-  AddMesh(world, "Dish", root, dish, ToonMaterial("WasteTraySteel", 0.85f));
-  AddMesh(world, "Mat", root, mat, ToonMaterial("WasteTrayMat", 0.1f));
+  AddMesh("Dish", root, dish, SceneParts::Toon("WasteTraySteel", 0.85f));
+  AddMesh("Mat", root, mat, SceneParts::Toon("WasteTrayMat", 0.1f));
 
   // The tweezers aim at the tray through this box.
   BoxCollider& collider = root.AddComponent<BoxCollider>();

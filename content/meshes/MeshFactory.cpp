@@ -5,13 +5,9 @@
 #include <stdexcept>
 #include <vector>
 
-namespace content {
+#include "content/meshes/MeshTypes.h"
 
-using engine::Color;
-using engine::Mat4;
-using engine::Mesh;
-using engine::Vec2;
-using engine::Vec3;
+namespace content {
 
 namespace {
 
@@ -521,6 +517,24 @@ Mesh MeshFactory::Merge(std::span<const Mesh> parts, std::span<const Mat4> trans
   for (engine::BlendShape& shape : shapes) merged.AddBlendShape(std::move(shape));
   merged.RecalculateBounds();
   return merged;
+}
+
+std::uint32_t MeshFactory::AddVertex(Mesh& mesh, Vec3 position, Vec3 normal, Vec2 uv, Color color) {
+  mesh.positions.push_back(position);
+  mesh.normals.push_back(normal);
+  mesh.uvs.push_back(uv);
+  mesh.colors.push_back(color);
+  return static_cast<std::uint32_t>(mesh.positions.size() - 1);
+}
+
+void MeshFactory::AddGrid(Mesh& mesh, std::uint32_t first, int columns, int rows) {
+  const auto stride = static_cast<std::uint32_t>(columns + 1);
+  for (int j = 0; j < rows; ++j)
+    for (int i = 0; i < columns; ++i) {
+      const std::uint32_t a = first + static_cast<std::uint32_t>(j) * stride + static_cast<std::uint32_t>(i);
+      const std::uint32_t b = a + stride, c = a + 1, d = b + 1;
+      mesh.indices.insert(mesh.indices.end(), {a, b, c, c, b, d});
+    }
 }
 
 void MeshFactory::BakeTransform(Mesh& mesh, const Mat4& transform) {

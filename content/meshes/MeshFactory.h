@@ -64,6 +64,13 @@ class MeshFactory {
   static void BakeTransform(engine::Mesh& mesh, const engine::Mat4& transform);
   static engine::Mat4 Trs(engine::Vec3 position, engine::Quat rotation = engine::Quat(1.0f, 0.0f, 0.0f, 0.0f),
                           engine::Vec3 scale = engine::Vec3(1.0f));
+
+  // For meshes shaped vertex by vertex: one vertex with every channel, and its index.
+  static std::uint32_t AddVertex(engine::Mesh& mesh, engine::Vec3 position, engine::Vec3 normal, engine::Vec2 uv,
+                                 engine::Color color);
+  // The triangles of a grid of (columns + 1) x (rows + 1) vertices from `first`, row by row. With
+  // columns to the right and rows up as seen from outside, they face out.
+  static void AddGrid(engine::Mesh& mesh, std::uint32_t first, int columns, int rows);
 };
 
 }  // namespace content

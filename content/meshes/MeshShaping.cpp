@@ -4,10 +4,9 @@
 #include <stdexcept>
 #include <vector>
 
-namespace content {
+#include "content/meshes/MeshTypes.h"
 
-using engine::Mesh;
-using engine::Vec3;
+namespace content {
 
 namespace {
 

@@ -3,15 +3,13 @@
 #include <vector>
 
 #include "content/meshes/MeshFactory.h"
-#include "content/patients/PatientMaterials.h"
+#include "content/meshes/MeshTypes.h"
+#include "content/meshes/SceneParts.h"
 #include "engine/core/World.h"
 
 namespace content {
 
-using engine::Mesh;
-using engine::Quat;
 using engine::SceneObject;
-using engine::Vec3;
 
 namespace {
 
@@ -36,7 +34,7 @@ Mesh ArmMesh(const PatientDescriptor::Arms& a) {
 
 void ArmBuilder::Build(SceneObject& model, const SurfaceProjector& projector, const PatientDescriptor::Arms& a,
                        std::shared_ptr<const engine::AnimatorController> controller, PatientParts& parts) {
-  const auto material = PatientMaterials::Toon("Arm", 0.25f);
+  const auto material = SceneParts::Toon("Arm", 0.25f);
   for (const float side : {1.0f, -1.0f}) {
     const bool onFront = a.x > 0.0f;
     const std::optional<SurfaceHit> hit =
@@ -53,15 +51,12 @@ void ArmBuilder::Build(SceneObject& model, const SurfaceProjector& projector, co
     Quat rotation = ShoulderRotation(leftNormal);
     if (side < 0.0f) rotation = Quat(rotation.w, rotation.x, -rotation.y, -rotation.z);
 
-    SceneObject& arm = model.GetWorld().CreateObject(side > 0.0f ? "ArmL" : "ArmR", &model);
-    arm.transform.SetLocalPosition(point);
-    arm.transform.SetLocalRotation(rotation);
-    arm.transform.SetLocalScale(Vec3(side, 1.0f, 1.0f));
-    SceneObject& swing = model.GetWorld().CreateObject("Swing", &arm);
-    swing.transform.SetLocalEulerAngles(Vec3(0.0f, 0.0f, REST_ANGLE));
-    SceneObject& holder = model.GetWorld().CreateObject("Arm", &swing);
-    holder.transform.SetLocalScale(Vec3(1.0f, 1.0f, side));  // the arm is round about x: a z flip hides the mirror
-    PatientMaterials::AddMesh(holder, ArmMesh(a), material, true);
+    SceneObject& arm = SceneParts::Child(model, side > 0.0f ? "ArmL" : "ArmR", point, rotation, Vec3(side, 1.0f, 1.0f));
+    SceneObject& swing = SceneParts::Child(arm, "Swing", Vec3(0.0f), engine::Euler(0.0f, 0.0f, REST_ANGLE));
+    // The arm is round about x: a z flip hides the mirror.
+    SceneObject& holder =
+        SceneParts::Child(swing, "Arm", Vec3(0.0f), Quat(1.0f, 0.0f, 0.0f, 0.0f), Vec3(1.0f, 1.0f, side));
+    SceneParts::AddMesh(holder, ArmMesh(a), material, true);
 
     engine::Animator& animator = arm.AddComponent<engine::Animator>();
     animator.SetController(controller);

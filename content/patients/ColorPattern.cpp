@@ -3,33 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/meshes/MeshTypes.h"
+
 namespace content {
 
-using engine::Color;
 using engine::JsonReader;
-using engine::Vec3;
 
 namespace {
 
-struct NamedKind {
-  const char* name;
-  EColorPatternKind kind;
-};
-constexpr NamedKind KINDS[] = {{"gradient", EColorPatternKind::Gradient},
-                               {"tips", EColorPatternKind::Tips},
-                               {"stripes", EColorPatternKind::Stripes},
-                               {"spots", EColorPatternKind::Spots},
-                               {"blotches", EColorPatternKind::Blotches}};
+constexpr engine::Named<EColorPatternKind> KINDS[] = {{"gradient", EColorPatternKind::Gradient},
+                                                      {"tips", EColorPatternKind::Tips},
+                                                      {"stripes", EColorPatternKind::Stripes},
+                                                      {"spots", EColorPatternKind::Spots},
+                                                      {"blotches", EColorPatternKind::Blotches}};
 
 constexpr float SOFT = 0.05f;  // width of a pattern's soft edge
 
-int ReadAxis(const JsonReader& r, const std::string& field, int fallback) {
-  const std::string name = r.OptionalString(field, std::string(1, "xyz"[fallback]));
-  if (name == "x") return 0;
-  if (name == "y") return 1;
-  if (name == "z") return 2;
-  r.Fail(field, "unknown axis '" + name + "' (expected x, y or z)");
-}
+constexpr engine::Named<int> AXES[] = {{"x", 0}, {"y", 1}, {"z", 2}};
 
 std::uint32_t Hash(std::uint32_t x) {
   x ^= x >> 16;
@@ -76,32 +66,27 @@ Vec3 SpotDirection(int index, std::uint32_t seed) {
 
 ColorPattern ColorPattern::FromJson(const JsonReader& r) {
   ColorPattern p;
-  const std::string kind = r.String("kind");
-  const NamedKind* found = nullptr;
-  for (const NamedKind& k : KINDS)
-    if (kind == k.name) found = &k;
-  if (!found) r.Fail("kind", "unknown pattern '" + kind + "' (expected gradient, tips, stripes, spots or blotches)");
-  p.kind = found->kind;
+  p.kind = r.OneOf("kind", KINDS);
   p.color = r.Color("color");
   p.strength = r.OptionalFloat("strength", 1.0f);
   switch (p.kind) {
     case EColorPatternKind::Gradient:
-      p.axis = ReadAxis(r, "axis", 1);
+      p.axis = r.OptionalOneOf("axis", AXES, 1);
       p.from = r.Float("from");
       p.to = r.Float("to");
       break;
     case EColorPatternKind::Tips:
-      p.axis = ReadAxis(r, "axis", 0);
+      p.axis = r.OptionalOneOf("axis", AXES, 0);
       p.from = r.Float("from");
       break;
     case EColorPatternKind::Stripes:
-      p.axis = ReadAxis(r, "axis", 1);
-      p.count = r.Int("count");
+      p.axis = r.OptionalOneOf("axis", AXES, 1);
+      p.count = r.IntAtLeast("count", 1);
       p.width = r.Float("width");
       p.wobble = r.OptionalFloat("wobble", 0.0f);
       break;
     case EColorPatternKind::Spots:
-      p.count = r.Int("count");
+      p.count = r.IntAtLeast("count", 1);
       p.width = r.Float("radius");
       p.seed = static_cast<std::uint32_t>(r.OptionalInt("seed", 1));
       break;
@@ -111,8 +96,6 @@ ColorPattern ColorPattern::FromJson(const JsonReader& r) {
       p.seed = static_cast<std::uint32_t>(r.OptionalInt("seed", 1));
       break;
   }
-  if (p.kind == EColorPatternKind::Stripes || p.kind == EColorPatternKind::Spots)
-    if (p.count < 1) r.Fail("count", "must be at least 1");
   return p;
 }
 

@@ -5,13 +5,9 @@
 
 #include "content/meshes/MeshFactory.h"
 #include "content/meshes/MeshShaping.h"
+#include "content/meshes/MeshTypes.h"
 
 namespace content {
-
-using engine::Color;
-using engine::Mesh;
-using engine::Vec2;
-using engine::Vec3;
 
 namespace {
 
@@ -22,17 +18,6 @@ constexpr float STRIP_UNDER = 0.0015f;  // how far under the skin the strip wait
 constexpr float STRIP_OVER = 0.003f;    // how far over the slit's floor it lies once open
 constexpr float GUIDE_HALF_WIDTH = 0.018f, GUIDE_HEIGHT = 0.005f, GUIDE_DASH = 0.07f;
 constexpr float STITCH_SPACING = 0.06f, STITCH_RADIUS = 0.0055f;
-
-// Grid triangles with `across` to the right and `along` up as seen from outside, so they face out.
-void AddRibbon(Mesh& mesh, int across, int along) {
-  const auto stride = static_cast<std::uint32_t>(across);
-  for (int k = 0; k + 1 < along; ++k)
-    for (int i = 0; i + 1 < across; ++i) {
-      const std::uint32_t a = static_cast<std::uint32_t>(k) * stride + static_cast<std::uint32_t>(i);
-      const std::uint32_t b = a + stride, c = a + 1, d = b + 1;
-      mesh.indices.insert(mesh.indices.end(), {a, b, c, c, b, d});
-    }
-}
 
 }  // namespace
 
@@ -119,19 +104,18 @@ Mesh CutBuilder::FleshStrip(int cut, const Mesh& skin, int shape, Color flesh) c
         }
       const Vec3 openNormal = glm::normalize(hit.normal + turned);
       const Vec3 base = hit.point - hit.normal * STRIP_UNDER;
-      strip.positions.push_back(base);
-      strip.normals.push_back(hit.normal);
-      strip.uvs.emplace_back(0.5f + 0.5f * a, s.distance / std::max(length, 1e-4f));
       // A deep dark line in the middle, juicy and light towards the lips.
       const float fromMiddle = std::abs(a);
-      strip.colors.push_back(fromMiddle < 0.3f
-                                 ? glm::mix(Color(Vec3(flesh) * 0.55f, 1.0f), flesh, fromMiddle / 0.3f)
-                                 : glm::mix(flesh, glm::mix(flesh, Color(1.0f), 0.25f), (fromMiddle - 0.3f) / 0.7f));
+      const Color color = fromMiddle < 0.3f
+                              ? glm::mix(Color(Vec3(flesh) * 0.55f, 1.0f), flesh, fromMiddle / 0.3f)
+                              : glm::mix(flesh, glm::mix(flesh, Color(1.0f), 0.25f), (fromMiddle - 0.3f) / 0.7f);
+      MeshFactory::AddVertex(strip, base, hit.normal, Vec2(0.5f + 0.5f * a, s.distance / std::max(length, 1e-4f)),
+                             color);
       deltas.push_back(hit.point + moved + openNormal * STRIP_OVER - base);
       normalDeltas.push_back(openNormal - hit.normal);
     }
   }
-  AddRibbon(strip, STRIP_ACROSS, static_cast<int>(path.size()));
+  MeshFactory::AddGrid(strip, 0, STRIP_ACROSS - 1, static_cast<int>(path.size()) - 1);
   strip.AddBlendShape(ShapeName(cut), deltas, normalDeltas);
   strip.RecalculateBounds();
   return strip;
@@ -149,12 +133,10 @@ Mesh CutBuilder::GuideLine(int cut) const {
         hit.point = s.point + s.across * (a * GUIDE_HALF_WIDTH);
         hit.normal = s.normal;
       }
-      mesh.positions.push_back(hit.point + hit.normal * GUIDE_HEIGHT);
-      mesh.normals.push_back(hit.normal);
-      mesh.uvs.emplace_back(0.5f + 0.5f * a, s.distance / GUIDE_DASH);
-      mesh.colors.push_back(Color(1.0f));
+      MeshFactory::AddVertex(mesh, hit.point + hit.normal * GUIDE_HEIGHT, hit.normal,
+                             Vec2(0.5f + 0.5f * a, s.distance / GUIDE_DASH), Color(1.0f));
     }
-  AddRibbon(mesh, 3, static_cast<int>(Path(cut).size()));
+  MeshFactory::AddGrid(mesh, 0, 2, static_cast<int>(Path(cut).size()) - 1);
   mesh.RecalculateBounds();
   return mesh;
 }
@@ -204,10 +186,7 @@ Mesh CutBuilder::Thread(int cut, int stitches, Color color) const {
       const Mesh tube = MeshFactory::Tube(arc, STITCH_RADIUS, 8, color);
       const auto first = static_cast<std::uint32_t>(thread.VertexCount());
       for (std::size_t v = 0; v < tube.VertexCount(); ++v) {
-        thread.positions.push_back(centre);
-        thread.normals.push_back(tube.normals[v]);
-        thread.uvs.push_back(tube.uvs[v]);
-        thread.colors.push_back(tube.colors[v]);
+        MeshFactory::AddVertex(thread, centre, tube.normals[v], tube.uvs[v], tube.colors[v]);
         deltas.push_back(tube.positions[v] - centre);
       }
       for (const std::uint32_t i : tube.indices) thread.indices.push_back(first + i);

@@ -4,19 +4,15 @@
 #include <vector>
 
 #include "content/meshes/MeshFactory.h"
+#include "content/meshes/MeshTypes.h"
+#include "content/meshes/SceneParts.h"
 #include "content/patients/MouthMesh.h"
-#include "content/patients/PatientMaterials.h"
 #include "content/patients/SurfaceDecal.h"
 #include "engine/core/World.h"
 
 namespace content {
 
-using engine::Color;
-using engine::Mesh;
-using engine::Quat;
 using engine::SceneObject;
-using engine::Vec2;
-using engine::Vec3;
 
 namespace {
 
@@ -27,15 +23,6 @@ const Color WHITE(0.99f, 0.99f, 0.98f, 1.0f);
 const Color TEAR(0.62f, 0.86f, 1.0f, 0.85f);
 const Color HEART(0.96f, 0.16f, 0.32f, 1.0f);
 const Color TEETH(0.99f, 0.98f, 0.95f, 1.0f);
-
-SceneObject& Child(SceneObject& parent, const std::string& name, Vec3 position = Vec3(0.0f),
-                   Quat rotation = Quat(1, 0, 0, 0), Vec3 scale = Vec3(1.0f)) {
-  SceneObject& object = parent.GetWorld().CreateObject(name, &parent);
-  object.transform.SetLocalPosition(position);
-  object.transform.SetLocalRotation(rotation);
-  object.transform.SetLocalScale(scale);
-  return object;
-}
 
 // A puffy heart facing -z, about 2 units wide.
 Mesh HeartMesh(Color color) {
@@ -63,26 +50,26 @@ void BuildEye(SceneObject& face, const std::string& name, const SurfaceHit& hit,
               const EyeMaterials& m, PatientParts& parts, bool left) {
   const float size = d.eyeSize;
   const Quat facing = engine::LookRotation(-hit.normal, Vec3(0.0f, 1.0f, 0.0f));
-  SceneObject& anchor = Child(face, name, hit.point - hit.normal * (EYE_SINK * size), facing, Vec3(size));
-  SceneObject& open = Child(anchor, "Open");
-  SceneObject& ball = Child(open, "Ball", Vec3(0.0f, -WHITE_RADII.y, 0.0f));
-  SceneObject& white = Child(ball, "White", Vec3(0.0f, WHITE_RADII.y, 0.0f));
-  PatientMaterials::AddMesh(white, MeshFactory::SquashedSphere(WHITE_RADII, 40, 24, WHITE), m.white, true);
+  SceneObject& anchor = SceneParts::Child(face, name, hit.point - hit.normal * (EYE_SINK * size), facing, Vec3(size));
+  SceneObject& open = SceneParts::Child(anchor, "Open");
+  SceneObject& ball = SceneParts::Child(open, "Ball", Vec3(0.0f, -WHITE_RADII.y, 0.0f));
+  SceneObject& white = SceneParts::Child(ball, "White", Vec3(0.0f, WHITE_RADII.y, 0.0f));
+  SceneParts::AddMesh(white, MeshFactory::SquashedSphere(WHITE_RADII, 40, 24, WHITE), m.white, true);
 
-  SceneObject& pupil = Child(white, "Pupil");
+  SceneObject& pupil = SceneParts::Child(white, "Pupil");
   Mesh pupilMesh = MeshFactory::SquashedSphere(Vec3(0.56f, 0.64f, 0.26f), 32, 16, d.pupilColor);
   MeshFactory::BakeTransform(pupilMesh, MeshFactory::Trs(Vec3(0.0f, -0.06f, -0.36f)));
-  PatientMaterials::AddMesh(pupil, std::move(pupilMesh), m.pupil);
+  SceneParts::AddMesh(pupil, std::move(pupilMesh), m.pupil);
   const Mesh shines[2] = {MeshFactory::SquashedSphere(Vec3(0.2f, 0.2f, 0.08f), 16, 8, WHITE),
                           MeshFactory::SquashedSphere(Vec3(0.09f, 0.09f, 0.05f), 12, 6, WHITE)};
   const engine::Mat4 shinePlaces[2] = {MeshFactory::Trs(Vec3(-0.2f, 0.16f, -0.6f)),
                                        MeshFactory::Trs(Vec3(0.2f, -0.26f, -0.6f))};
-  PatientMaterials::AddMesh(Child(pupil, "Highlight"), MeshFactory::Merge(shines, shinePlaces), m.highlight);
+  SceneParts::AddMesh(SceneParts::Child(pupil, "Highlight"), MeshFactory::Merge(shines, shinePlaces), m.highlight);
 
-  SceneObject& heart = Child(white, "Heart");
+  SceneObject& heart = SceneParts::Child(white, "Heart");
   Mesh heartMesh = HeartMesh(HEART);
   MeshFactory::BakeTransform(heartMesh, MeshFactory::Trs(Vec3(0.0f, 0.0f, -0.5f), Quat(1, 0, 0, 0), Vec3(0.76f)));
-  PatientMaterials::AddMesh(heart, std::move(heartMesh), m.heart);
+  SceneParts::AddMesh(heart, std::move(heartMesh), m.heart);
   heart.SetActive(false);
 
   // The shut-eye line sits behind the white, so it shows whenever the eye is squashed or hidden.
@@ -91,11 +78,11 @@ void BuildEye(SceneObject& face, const std::string& name, const SurfaceHit& hit,
     const float x = static_cast<float>(k) / 5.0f - 1.0f;
     line.emplace_back(0.75f * x, -0.1f - 0.22f * (1.0f - x * x), -EYE_SINK - 0.06f);
   }
-  PatientMaterials::AddMesh(Child(anchor, "Closed"), MeshFactory::Tube(line, 0.1f, 8, d.browColor), m.line);
+  SceneParts::AddMesh(SceneParts::Child(anchor, "Closed"), MeshFactory::Tube(line, 0.1f, 8, d.browColor), m.line);
 
-  SceneObject& tear = Child(anchor, "Tear", Vec3(left ? 0.5f : -0.5f, -0.95f, -0.3f));
-  SceneObject& drop = Child(tear, "Drop");
-  PatientMaterials::AddMesh(drop, MeshFactory::Teardrop(0.2f, 0.55f, 1.2f, 16, 10, Color(1.0f)), m.tear);
+  SceneObject& tear = SceneParts::Child(anchor, "Tear", Vec3(left ? 0.5f : -0.5f, -0.95f, -0.3f));
+  SceneObject& drop = SceneParts::Child(tear, "Drop");
+  SceneParts::AddMesh(drop, MeshFactory::Teardrop(0.2f, 0.55f, 1.2f, 16, 10, Color(1.0f)), m.tear);
   tear.SetActive(false);
 
   if (left) {
@@ -113,8 +100,8 @@ void BuildBrow(SceneObject& face, const std::string& name, const SurfaceProjecto
                const PatientDescriptor::Face& d, const std::shared_ptr<engine::Material>& material) {
   const float size = d.eyeSize;
   const Quat facing = engine::LookRotation(-hit.normal, Vec3(0.0f, 1.0f, 0.0f));
-  SceneObject& anchor = Child(face, name, hit.point, facing, Vec3(size));
-  SceneObject& brow = Child(anchor, "Brow");
+  SceneObject& anchor = SceneParts::Child(face, name, hit.point, facing, Vec3(size));
+  SceneObject& brow = SceneParts::Child(anchor, "Brow");
   // The arch follows the skin: each point is laid on the body, then brought back to eye units.
   const SurfaceDecal decal(projector, hit, size);
   const Quat inverse = glm::inverse(facing);
@@ -126,7 +113,7 @@ void BuildBrow(SceneObject& face, const std::string& name, const SurfaceProjecto
     path.push_back(inverse * (placed.point - hit.point) / size);
     radii.push_back(0.085f + 0.06f * (1.0f - x * x));
   }
-  PatientMaterials::AddMesh(brow, MeshFactory::Tube(path, radii, 10, d.browColor), material);
+  SceneParts::AddMesh(brow, MeshFactory::Tube(path, radii, 10, d.browColor), material);
 }
 
 void BuildCheek(SceneObject& face, const std::string& name, const SurfaceProjector& projector, const SurfaceHit& hit,
@@ -140,10 +127,8 @@ void BuildCheek(SceneObject& face, const std::string& name, const SurfaceProject
       const float r = static_cast<float>(j) / RINGS;
       const SurfaceDecal::Placed placed =
           decal.Place(Vec2(1.25f * r * std::cos(angle), 0.8f * r * std::sin(angle)), 0.002f);
-      mesh.positions.push_back(placed.point - hit.point);
-      mesh.normals.push_back(placed.normal);
-      mesh.uvs.emplace_back(static_cast<float>(i) / SEGMENTS, r);
-      mesh.colors.push_back(Color(Vec3(d.cheekColor), 1.0f));
+      MeshFactory::AddVertex(mesh, placed.point - hit.point, placed.normal, Vec2(static_cast<float>(i) / SEGMENTS, r),
+                             Color(Vec3(d.cheekColor), 1.0f));
     }
   // Angle runs where a grid's v would and radius where its u would: wound the other way round.
   const std::uint32_t stride = SEGMENTS + 1;
@@ -153,7 +138,7 @@ void BuildCheek(SceneObject& face, const std::string& name, const SurfaceProject
       mesh.indices.insert(mesh.indices.end(), {a, c, b, c, e, b});
     }
   mesh.RecalculateBounds();
-  PatientMaterials::AddMesh(Child(face, name, hit.point), std::move(mesh), material);
+  SceneParts::AddMesh(SceneParts::Child(face, name, hit.point), std::move(mesh), material);
 }
 
 }  // namespace
@@ -169,12 +154,12 @@ void FaceBuilder::Build(SceneObject& face, const SurfaceProjector& projector, co
   };
 
   EyeMaterials m;
-  m.white = PatientMaterials::Toon("EyeWhite", 0.35f);
-  m.pupil = PatientMaterials::Toon("Pupil", 0.7f);
-  m.highlight = PatientMaterials::Unlit("EyeHighlight");
-  m.line = PatientMaterials::Toon("FaceLine", 0.1f);
-  m.heart = PatientMaterials::Toon("HeartEye", 0.6f);
-  m.tear = PatientMaterials::Transparent("Tear", TEAR);
+  m.white = SceneParts::Toon("EyeWhite", 0.35f);
+  m.pupil = SceneParts::Toon("Pupil", 0.7f);
+  m.highlight = SceneParts::Unlit("EyeHighlight");
+  m.line = SceneParts::Toon("FaceLine", 0.1f);
+  m.heart = SceneParts::Toon("HeartEye", 0.6f);
+  m.tear = SceneParts::Transparent("Tear", TEAR);
   m.tear->SetFloat("_Metallic", 0.8f);
 
   BuildEye(face, "EyeL", front(Vec2(d.eyeX, d.eyeY)), d, m, parts, true);
@@ -186,14 +171,13 @@ void FaceBuilder::Build(SceneObject& face, const SurfaceProjector& projector, co
   const SurfaceHit mouthHit = front(Vec2(0.0f, d.mouthY));
   const SurfaceDecal mouthDecal(projector, mouthHit, 0.5f * d.mouthWidth);
   MouthMesh::Meshes mouthMeshes = MouthMesh::Build(mouthDecal, mouthHit.point, {d.mouthColor, d.tongueColor, TEETH});
-  SceneObject& mouth = Child(face, "Mouth", mouthHit.point);
-  parts.mouth =
-      PatientMaterials::AddSkinnedMesh(mouth, std::move(mouthMeshes.mouth), PatientMaterials::Toon("Mouth", 0.2f));
-  parts.mouthInside = PatientMaterials::AddSkinnedMesh(Child(mouth, "Inside"), std::move(mouthMeshes.inside),
-                                                       PatientMaterials::Toon("MouthInside", 0.4f));
+  SceneObject& mouth = SceneParts::Child(face, "Mouth", mouthHit.point);
+  parts.mouth = SceneParts::AddSkinnedMesh(mouth, std::move(mouthMeshes.mouth), SceneParts::Toon("Mouth", 0.2f));
+  parts.mouthInside = SceneParts::AddSkinnedMesh(SceneParts::Child(mouth, "Inside"), std::move(mouthMeshes.inside),
+                                                 SceneParts::Toon("MouthInside", 0.4f));
 
   if (d.cheekColor.a > 0.0f) {
-    const auto material = PatientMaterials::Toon("Cheek", 0.0f);
+    const auto material = SceneParts::Toon("Cheek", 0.0f);
     const float cheekX = d.eyeX + 0.75f * d.eyeSize, cheekY = d.eyeY - 1.45f * d.eyeSize;
     BuildCheek(face, "CheekL", projector, front(Vec2(cheekX, cheekY)), d, material);
     BuildCheek(face, "CheekR", projector, front(Vec2(-cheekX, cheekY)), d, material);

@@ -4,12 +4,10 @@
 #include <functional>
 #include <vector>
 
-namespace content {
+#include "content/meshes/MeshFactory.h"
+#include "content/meshes/MeshTypes.h"
 
-using engine::Color;
-using engine::Mesh;
-using engine::Vec2;
-using engine::Vec3;
+namespace content {
 
 namespace {
 
@@ -96,17 +94,6 @@ std::vector<Vec2> InsidePoints(const Outline& o) {
   return points;
 }
 
-// Grid triangles with u to the right and v up as seen from outside, so they face out.
-void AddGrid(Mesh& mesh, std::uint32_t first, int columns, int rows) {
-  const auto stride = static_cast<std::uint32_t>(columns + 1);
-  for (int j = 0; j < rows; ++j)
-    for (int i = 0; i < columns; ++i) {
-      const std::uint32_t a = first + static_cast<std::uint32_t>(j) * stride + static_cast<std::uint32_t>(i);
-      const std::uint32_t b = a + stride, c = a + 1, d = b + 1;
-      mesh.indices.insert(mesh.indices.end(), {a, b, c, c, b, d});
-    }
-}
-
 Mesh Shaped(const SurfaceDecal& decal, Vec3 origin, float height,
             const std::function<std::vector<Vec2>(const Outline&)>& points,
             const std::function<Color(std::size_t)>& colorOf, const std::function<void(Mesh&)>& triangles,
@@ -116,10 +103,8 @@ Mesh Shaped(const SurfaceDecal& decal, Vec3 origin, float height,
   mesh.name = name;
   for (const Vec2& p : points(outlines[0])) {
     const SurfaceDecal::Placed placed = decal.Place(p, height);
-    mesh.positions.push_back(placed.point - origin);
-    mesh.normals.push_back(placed.normal);
-    mesh.uvs.emplace_back(0.5f + 0.5f * p.x, 0.5f + 0.5f * p.y);
-    mesh.colors.push_back(colorOf(mesh.positions.size() - 1));
+    MeshFactory::AddVertex(mesh, placed.point - origin, placed.normal, Vec2(0.5f + 0.5f * p.x, 0.5f + 0.5f * p.y),
+                           colorOf(mesh.VertexCount()));
   }
   triangles(mesh);
   for (std::size_t s = 0; s < MouthMesh::SHAPE_NAMES.size(); ++s) {
@@ -139,14 +124,14 @@ MouthMesh::Meshes MouthMesh::Build(const SurfaceDecal& decal, Vec3 origin, const
   Meshes meshes;
   meshes.mouth = Shaped(
       decal, origin, MOUTH_HEIGHT, OpeningPoints, [&](std::size_t) { return colors.mouth; },
-      [](Mesh& m) { AddGrid(m, 0, COLUMNS, ROWS); }, "Mouth");
+      [](Mesh& m) { MeshFactory::AddGrid(m, 0, COLUMNS, ROWS); }, "Mouth");
   const std::size_t tongueCount = static_cast<std::size_t>((INSIDE_COLUMNS + 1) * (TONGUE_ROWS + 1));
   meshes.inside = Shaped(
       decal, origin, INSIDE_HEIGHT, InsidePoints,
       [&](std::size_t v) { return v < tongueCount ? colors.tongue : colors.teeth; },
       [&](Mesh& m) {
-        AddGrid(m, 0, INSIDE_COLUMNS, TONGUE_ROWS);
-        AddGrid(m, static_cast<std::uint32_t>(tongueCount), INSIDE_COLUMNS, TEETH_ROWS);
+        MeshFactory::AddGrid(m, 0, INSIDE_COLUMNS, TONGUE_ROWS);
+        MeshFactory::AddGrid(m, static_cast<std::uint32_t>(tongueCount), INSIDE_COLUMNS, TEETH_ROWS);
       },
       "MouthInside");
   return meshes;

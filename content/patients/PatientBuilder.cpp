@@ -3,20 +3,18 @@
 #include <memory>
 
 #include "content/meshes/MeshFactory.h"
+#include "content/meshes/MeshTypes.h"
+#include "content/meshes/SceneParts.h"
 #include "content/patients/ArmBuilder.h"
 #include "content/patients/CutBuilder.h"
 #include "content/patients/FaceBuilder.h"
-#include "content/patients/PatientMaterials.h"
 #include "content/patients/SurfaceProjector.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/resources/Resources.h"
 
 namespace content {
 
-using engine::Color;
-using engine::Mesh;
 using engine::SceneObject;
-using engine::Vec3;
 
 namespace {
 
@@ -26,44 +24,38 @@ const Color THREAD(0.16f, 0.2f, 0.42f, 1.0f);
 const Color GUIDE(1.0f, 1.0f, 1.0f, 0.95f);
 
 std::shared_ptr<const engine::AnimatorController> LoadController(const std::string& path) {
-  return engine::AnimatorController::FromJson(engine::Resources::LoadJson(path), path + ".json");
-}
-
-SceneObject& Child(SceneObject& parent, const std::string& name, Vec3 position = Vec3(0.0f)) {
-  SceneObject& object = parent.GetWorld().CreateObject(name, &parent);
-  object.transform.SetLocalPosition(position);
-  return object;
+  return engine::AnimatorController::FromJson(engine::Resources::Read(path));
 }
 
 void BuildParts(SceneObject& model, const PatientDescriptor& d) {
   if (d.parts.empty()) return;
-  SceneObject& parts = Child(model, "Parts");
+  SceneObject& parts = SceneParts::Child(model, "Parts");
   for (const PatientDescriptor::Part& p : d.parts) {
     Mesh mesh = p.shape.Build(PART_DETAIL, p.color);
     ColorPattern::Apply(mesh, p.patterns);
-    SceneObject& object = Child(parts, p.name, p.position);
+    SceneObject& object = SceneParts::Child(parts, p.name, p.position);
     object.transform.SetLocalEulerAngles(p.rotation);
     object.transform.SetLocalScale(p.scale);
-    PatientMaterials::AddMesh(object, std::move(mesh), PatientMaterials::Toon(d.name + p.name, p.metallic), true);
+    SceneParts::AddMesh(object, std::move(mesh), SceneParts::Toon(d.name + p.name, p.metallic), true);
   }
 }
 
 void BuildCuts(SceneObject& model, const PatientDescriptor& d, const CutBuilder& cuts, PatientParts& parts) {
   if (d.cuts.empty()) return;
-  SceneObject& root = Child(model, "Cuts");
-  auto guide = PatientMaterials::Transparent("GuideLine", GUIDE);
+  SceneObject& root = SceneParts::Child(model, "Cuts");
+  auto guide = SceneParts::Transparent("GuideLine", GUIDE);
   guide->SetTexture(engine::Material::MAIN_TEX, CutBuilder::GuideTexture());
   guide->SetFloat("_Opacity", 1.0f);
   guide->SetFloat("_fade", 1.0f);
   for (std::size_t c = 0; c < d.cuts.size(); ++c) {
     const int index = static_cast<int>(c);
-    SceneObject& cut = Child(root, "Cut" + std::to_string(c));
+    SceneObject& cut = SceneParts::Child(root, "Cut" + std::to_string(c));
     PatientCut out;
     out.blendShapeIndex = index;
     out.object = cut;
-    out.start = Child(cut, "Start", cuts.Start(index));
-    out.end = Child(cut, "End", cuts.End(index));
-    out.guideLine = PatientMaterials::AddMesh(Child(cut, "GuideLine"), cuts.GuideLine(index), guide);
+    out.start = SceneParts::Child(cut, "Start", cuts.Start(index));
+    out.end = SceneParts::Child(cut, "End", cuts.End(index));
+    out.guideLine = SceneParts::AddMesh(SceneParts::Child(cut, "GuideLine"), cuts.GuideLine(index), guide);
     out.axis = d.cuts[c].axis;
     out.speedFactor = d.cuts[c].speedFactor;
     parts.cuts.push_back(out);
@@ -72,19 +64,19 @@ void BuildCuts(SceneObject& model, const PatientDescriptor& d, const CutBuilder&
 
 void BuildWounds(SceneObject& model, const PatientDescriptor& d, const CutBuilder& cuts, PatientParts& parts) {
   if (d.wounds.empty()) return;
-  SceneObject& root = Child(model, "Wounds");
+  SceneObject& root = SceneParts::Child(model, "Wounds");
   for (std::size_t w = 0; w < d.wounds.size(); ++w) {
     const PatientDescriptor::Wound& wound = d.wounds[w];
-    SceneObject& object = Child(root, "Wound" + std::to_string(w));
+    SceneObject& object = SceneParts::Child(root, "Wound" + std::to_string(w));
     PatientWound out;
     out.blendShapeIndex = wound.cut;
     out.object = object;
-    out.start = Child(object, "Start", cuts.Start(wound.cut));
-    out.end = Child(object, "End", cuts.End(wound.cut));
-    auto material = PatientMaterials::Toon("Thread", 0.3f);
+    out.start = SceneParts::Child(object, "Start", cuts.Start(wound.cut));
+    out.end = SceneParts::Child(object, "End", cuts.End(wound.cut));
+    auto material = SceneParts::Toon("Thread", 0.3f);
     material->SetFloat("_Opacity", 1.0f);
-    out.thread = PatientMaterials::AddSkinnedMesh(Child(object, "Thread"),
-                                                  cuts.Thread(wound.cut, wound.stitches, THREAD), material);
+    out.thread = SceneParts::AddSkinnedMesh(SceneParts::Child(object, "Thread"),
+                                            cuts.Thread(wound.cut, wound.stitches, THREAD), material);
     out.path = cuts.ThreadPath(wound.cut, wound.stitches);
     out.axis = d.cuts[static_cast<std::size_t>(wound.cut)].axis;
     out.speedFactor = wound.speedFactor;
@@ -95,8 +87,7 @@ void BuildWounds(SceneObject& model, const PatientDescriptor& d, const CutBuilde
 }  // namespace
 
 PatientDescriptor PatientBuilder::Load(const std::string& name) {
-  const std::string path = "Fruits/" + name;
-  return PatientDescriptor::FromJson(engine::JsonReader(engine::Resources::LoadJson(path), "fruits/" + name + ".json"));
+  return PatientDescriptor::FromJson(engine::Resources::Read("Fruits/" + name));
 }
 
 PatientParts PatientBuilder::Build(engine::World& world, const std::string& name, SceneObject* parent) {
@@ -118,21 +109,21 @@ PatientParts PatientBuilder::Build(engine::World& world, const PatientDescriptor
   const SurfaceProjector projector(skin);
   const CutBuilder cuts(projector, d.cuts);
 
-  SceneObject& model = Child(root, MODEL, Vec3(0.0f, -skin.bounds.Min().y, 0.0f));
+  SceneObject& model = SceneParts::Child(root, MODEL, Vec3(0.0f, -skin.bounds.Min().y, 0.0f));
   parts.model = model;
 
-  SceneObject& body = Child(model, "Body");
+  SceneObject& body = SceneParts::Child(model, "Body");
   body.layer = BODY_LAYER;
   parts.body = body;
   engine::MeshCollider& meshCollider = body.AddComponent<engine::MeshCollider>();
   meshCollider.SetTriangles(skin.positions, skin.indices);
   parts.bodyCollider = meshCollider;
-  parts.bodyRenderer = PatientMaterials::AddSkinnedMesh(body, cuts.OpenableBody(skin, d.body.fleshColor),
-                                                        PatientMaterials::Toon(d.name + "Skin", d.body.metallic), true);
+  parts.bodyRenderer = SceneParts::AddSkinnedMesh(body, cuts.OpenableBody(skin, d.body.fleshColor),
+                                                  SceneParts::Toon(d.name + "Skin", d.body.metallic), true);
 
   BuildParts(model, d);
 
-  SceneObject& face = Child(model, "Face");
+  SceneObject& face = SceneParts::Child(model, "Face");
   FaceBuilder::Build(face, projector, d.face, parts);
   engine::Animator& faceAnimator = face.AddComponent<engine::Animator>();
   faceAnimator.SetController(faceController);
@@ -142,13 +133,13 @@ PatientParts PatientBuilder::Build(engine::World& world, const PatientDescriptor
   ArmBuilder::Build(model, projector, d.arms, armController, parts);
   BuildCuts(model, d, cuts, parts);
   BuildWounds(model, d, cuts, parts);
+  parts.stageData = d.stageData;
   return parts;
 }
 
 void PatientBuilder::RegisterPrefabs(engine::World& world) {
-  for (const auto& [name, json] : engine::Resources::LoadAllJson("Fruits")) {
-    const PatientDescriptor descriptor =
-        PatientDescriptor::FromJson(engine::JsonReader(json, "fruits/" + name + ".json"));
+  for (const auto& [name, reader] : engine::Resources::ReadAll("Fruits")) {
+    const PatientDescriptor descriptor = PatientDescriptor::FromJson(reader);
     world.RegisterPrefab("Fruits/" + name,
                          [descriptor](engine::World& w) -> SceneObject& { return *Build(w, descriptor).root; });
   }

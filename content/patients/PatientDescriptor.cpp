@@ -1,7 +1,11 @@
 #include "content/patients/PatientDescriptor.h"
 
-#include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "game/vocabulary/AudioType.h"
+#include "game/vocabulary/EOperationType.h"
 
 namespace content {
 
@@ -9,13 +13,8 @@ using engine::JsonReader;
 
 namespace {
 
-constexpr const char* EXPRESSIONS[] = {"Sad", "Happy", "Surprised", "Confused"};
-
-float Positive(const JsonReader& r, const std::string& field) {
-  const float value = r.Float(field);
-  if (!(value > 0.0f)) r.Fail(field, "must be greater than 0");
-  return value;
-}
+const std::vector<std::string_view> EXPRESSIONS = {"Sad", "Happy", "Surprised", "Confused"};
+constexpr engine::Named<ECutAxis> CUT_AXES[] = {{"X", ECutAxis::X}, {"Z", ECutAxis::Z}};
 
 PatientDescriptor::Body ReadBody(const JsonReader& r) {
   PatientDescriptor::Body body;
@@ -30,7 +29,8 @@ PatientDescriptor::Body ReadBody(const JsonReader& r) {
 PatientDescriptor::Part ReadPart(const JsonReader& r) {
   PatientDescriptor::Part part;
   part.name = r.String("name");
-  if (part.name.empty() || part.name.find('/') != std::string::npos) r.Fail("name", "must be a plain object name");
+  if (part.name.empty() || part.name.find('/') != std::string::npos)
+    r.Fail("name", "expected an object name without '/'");
   part.shape = ShapeRecipe::FromJson(r);
   part.color = r.Color("color");
   part.metallic = r.OptionalFloat("metallic", 0.0f);
@@ -45,9 +45,9 @@ PatientDescriptor::Face ReadFace(const JsonReader& r) {
   PatientDescriptor::Face face;
   face.eyeX = r.Float("eyeX");
   face.eyeY = r.Float("eyeY");
-  face.eyeSize = Positive(r, "eyeSize");
+  face.eyeSize = r.Positive("eyeSize");
   face.mouthY = r.Float("mouthY");
-  face.mouthWidth = Positive(r, "mouthWidth");
+  face.mouthWidth = r.Positive("mouthWidth");
   face.browRaise = r.OptionalFloat("browRaise", face.browRaise);
   face.pupilColor = r.OptionalColor("pupilColor", face.pupilColor);
   face.browColor = r.OptionalColor("browColor", face.browColor);
@@ -63,9 +63,9 @@ PatientDescriptor::Arms ReadArms(const JsonReader& r) {
   arms.y = r.Float("y");
   arms.z = r.OptionalFloat("z", arms.z);
   arms.x = r.OptionalFloat("x", 0.0f);
-  arms.length = Positive(r, "length");
-  arms.radius = Positive(r, "radius");
-  arms.handRadius = Positive(r, "handRadius");
+  arms.length = r.Positive("length");
+  arms.radius = r.Positive("radius");
+  arms.handRadius = r.Positive("handRadius");
   arms.color = r.Color("color");
   arms.handColor = r.OptionalColor("handColor", arms.color);
   return arms;
@@ -75,35 +75,23 @@ PatientDescriptor::Cut ReadCut(const JsonReader& r) {
   PatientDescriptor::Cut cut;
   cut.start = r.Vec2("start");
   cut.end = r.Vec2("end");
-  if (glm::distance(cut.start, cut.end) < 1e-4f) r.Fail("end", "a cut needs two different points");
-  cut.width = Positive(r, "width");
-  cut.depth = Positive(r, "depth");
+  if (glm::distance(cut.start, cut.end) < 1e-4f) r.Fail("end", "expected a point away from the start");
+  cut.width = r.Positive("width");
+  cut.depth = r.Positive("depth");
   // Seen from the front a cut lies in x and y; one that runs mostly up and down is made along z
   // once the patient lies on its back.
   const engine::Vec2 d = cut.end - cut.start;
-  const std::string axis = r.OptionalString("axis", std::abs(d.x) >= std::abs(d.y) ? "X" : "Z");
-  if (axis == "X") cut.axis = ECutAxis::X;
-  else if (axis == "Z") cut.axis = ECutAxis::Z;
-  else r.Fail("axis", "unknown axis '" + axis + "' (expected X or Z)");
-  cut.speedFactor = r.OptionalFloat("speedFactor", 1.0f);
-  if (!(cut.speedFactor > 0.0f)) r.Fail("speedFactor", "must be greater than 0");
+  cut.axis = r.OptionalOneOf("axis", CUT_AXES, std::abs(d.x) >= std::abs(d.y) ? ECutAxis::X : ECutAxis::Z);
+  cut.speedFactor = r.OptionalPositive("speedFactor", 1.0f);
   return cut;
 }
 
 MouthExpression ReadExpression(const JsonReader& r) {
   MouthExpression e;
-  e.expression = r.String("faceExpression");
-  if (std::find_if(std::begin(EXPRESSIONS), std::end(EXPRESSIONS), [&](const char* n) { return e.expression == n; }) ==
-      std::end(EXPRESSIONS))
-    r.Fail("faceExpression", "unknown expression '" + e.expression + "' (expected Sad, Happy, Surprised or Confused)");
-  const auto shapeId = [&r](const std::string& field) {
-    const int id = r.Int(field);
-    if (id < 0 || id > 2) r.Fail(field, "must be 0, 1 or 2");
-    return id;
-  };
-  e.mouthId = shapeId("mouthId");
+  e.expression = EXPRESSIONS[r.Choice("faceExpression", EXPRESSIONS)];
+  e.mouthId = r.IntIn("mouthId", 0, 2);
   e.mouthValue = r.Float("mouthValue");
-  e.mouthInsideId = shapeId("mouthInsideId");
+  e.mouthInsideId = r.IntIn("mouthInsideId", 0, 2);
   e.mouthInsideValue = r.Float("mouthInsideValue");
   return e;
 }
@@ -113,7 +101,7 @@ MouthExpression ReadExpression(const JsonReader& r) {
 PatientDescriptor PatientDescriptor::FromJson(const JsonReader& r) {
   PatientDescriptor d;
   d.name = r.String("name");
-  if (d.name.empty()) r.Fail("name", "must not be empty");
+  if (d.name.empty()) r.Fail("name", "expected a name");
   d.body = ReadBody(r.Object("body"));
   for (const JsonReader& p : r.OptionalArray("parts")) {
     d.parts.push_back(ReadPart(p));
@@ -129,19 +117,20 @@ PatientDescriptor PatientDescriptor::FromJson(const JsonReader& r) {
     if (wound.cut < 0 || wound.cut >= static_cast<int>(d.cuts.size()))
       w.Fail("cut",
              "no cut number " + std::to_string(wound.cut) + " (the patient has " + std::to_string(d.cuts.size()) + ")");
-    wound.stitches = w.OptionalInt("stitches", 0);
-    if (wound.stitches < 0) w.Fail("stitches", "must not be negative");
-    wound.speedFactor = w.OptionalFloat("speedFactor", 1.0f);
-    if (!(wound.speedFactor > 0.0f)) w.Fail("speedFactor", "must be greater than 0");
+    wound.stitches = w.OptionalIntAtLeast("stitches", 0, 0);
+    wound.speedFactor = w.OptionalPositive("speedFactor", 1.0f);
     d.wounds.push_back(wound);
   }
-  d.cuttingSound = r.OptionalString("cuttingSound", d.cuttingSound);
-  for (const JsonReader& o : r.OptionalArray("operations")) d.operations.push_back(o.AsString());
+  const auto sounds = Orvanta::AudioTypeNames();
+  if (r.Has("cuttingSound")) d.cuttingSound = sounds[r.Choice("cuttingSound", sounds)];
+  for (const JsonReader& o : r.OptionalArray("operations"))
+    d.operations.emplace_back(Orvanta::OperationTypeNames()[o.AsChoice(Orvanta::OperationTypeNames())]);
   if (r.Has("faceExpressions")) {
     for (const JsonReader& e : r.Array("faceExpressions")) d.faceExpressions.push_back(ReadExpression(e));
   } else {
     d.faceExpressions = DefaultFaceExpressions();
   }
+  if (r.Has("stages")) d.stageData = std::make_shared<const JsonReader>(r.Object("stages"));
   return d;
 }
 

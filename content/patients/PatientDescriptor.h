@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,9 @@ struct PatientDescriptor {
   // kinds this patient can be operated with (stage kind names).
   std::string cuttingSound = "DomatesKesme";
   std::vector<std::string> operations;
+  // "stages": each stage kind's own authored data under its kind's name ("RemoveObject": {...}),
+  // read by that stage's binder. Null when the file has none.
+  std::shared_ptr<const engine::JsonReader> stageData;
 
   // Throws engine::ContentError naming the file and the field at the first field that is missing,
   // of the wrong type or out of range.

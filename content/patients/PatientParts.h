@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "content/patients/PatientDescriptor.h"
@@ -56,6 +57,7 @@ struct PatientParts {
   std::vector<PatientCut> cuts;
   std::vector<PatientWound> wounds;
   std::vector<MouthExpression> faceExpressions;
+  std::shared_ptr<const engine::JsonReader> stageData;  // the descriptor's "stages", for the binders
 };
 
 }  // namespace content

@@ -5,20 +5,15 @@
 #include <string>
 
 #include "content/meshes/MeshFactory.h"
+#include "content/meshes/MeshTypes.h"
 
 namespace content {
 
 using engine::JsonReader;
-using engine::Mesh;
-using engine::Vec3;
 
 namespace {
 
-struct NamedShape {
-  const char* name;
-  EShapeKind kind;
-};
-constexpr NamedShape SHAPES[] = {
+constexpr engine::Named<EShapeKind> SHAPES[] = {
     {"sphere", EShapeKind::Sphere},
     {"squashedSphere", EShapeKind::SquashedSphere},
     {"lumpySphere", EShapeKind::LumpySphere},
@@ -33,18 +28,6 @@ constexpr NamedShape SHAPES[] = {
     {"starPrism", EShapeKind::StarPrism},
     {"teardrop", EShapeKind::Teardrop},
 };
-
-std::string ShapeNames() {
-  std::string names;
-  for (const NamedShape& s : SHAPES) names += (names.empty() ? "" : ", ") + std::string(s.name);
-  return names;
-}
-
-float Positive(const JsonReader& r, const std::string& field) {
-  const float value = r.Float(field);
-  if (!(value > 0.0f)) r.Fail(field, "must be greater than 0");
-  return value;
-}
 
 int Segments(float base, float detail) { return std::max(3, static_cast<int>(std::lround(base * detail))); }
 
@@ -122,19 +105,14 @@ Mesh Primitive(const ShapeRecipe& s, float detail, engine::Color color) {
 
 ShapeRecipe ShapeRecipe::FromJson(const JsonReader& r) {
   ShapeRecipe s;
-  const std::string name = r.String("shape");
-  const NamedShape* found = nullptr;
-  for (const NamedShape& shape : SHAPES)
-    if (name == shape.name) found = &shape;
-  if (!found) r.Fail("shape", "unknown shape '" + name + "' (expected one of " + ShapeNames() + ")");
-  s.kind = found->kind;
+  s.kind = r.OneOf("shape", SHAPES);
 
   switch (s.kind) {
     case EShapeKind::Sphere:
-    case EShapeKind::Disc: s.radius = Positive(r, "radius"); break;
+    case EShapeKind::Disc: s.radius = r.Positive("radius"); break;
     case EShapeKind::SquashedSphere: s.radii = r.Vec3("radii"); break;
     case EShapeKind::LumpySphere:
-      s.radius = Positive(r, "radius");
+      s.radius = r.Positive("radius");
       s.amplitude = r.Float("amplitude");
       s.frequency = r.OptionalFloat("frequency", 2.0f);
       s.seed = static_cast<std::uint32_t>(r.OptionalInt("seed", 1));
@@ -142,56 +120,49 @@ ShapeRecipe ShapeRecipe::FromJson(const JsonReader& r) {
     case EShapeKind::Capsule:
     case EShapeKind::Cylinder:
     case EShapeKind::Cone:
-      s.radius = Positive(r, "radius");
-      s.height = Positive(r, "height");
+      s.radius = r.Positive("radius");
+      s.height = r.Positive("height");
       break;
     case EShapeKind::CurvedCapsule:
-      s.radius = Positive(r, "radius");
-      s.length = Positive(r, "length");
+      s.radius = r.Positive("radius");
+      s.length = r.Positive("length");
       s.bend = r.Float("bend");
       s.tipRadius = r.OptionalFloat("tipRadius", s.radius * 0.2f);
       if (r.Has("facets")) {
         const JsonReader facets = r.Object("facets");
-        s.facetCount = facets.Int("count");
-        if (s.facetCount < 3) facets.Fail("count", "must be at least 3");
+        s.facetCount = facets.IntAtLeast("count", 3);
         s.facetAmount = facets.Float("amount");
       }
       break;
     case EShapeKind::Torus:
-      s.majorRadius = Positive(r, "majorRadius");
-      s.minorRadius = Positive(r, "minorRadius");
+      s.majorRadius = r.Positive("majorRadius");
+      s.minorRadius = r.Positive("minorRadius");
       break;
     case EShapeKind::RoundedBox:
       s.size = r.Vec3("size");
       s.cornerRadius = r.Float("cornerRadius");
       break;
     case EShapeKind::Tube: {
-      for (const JsonReader& p : r.Array("path")) {
-        const nlohmann::json& j = p.Json();
-        if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
-          p.Fail("expected [x, y, z]");
-        s.path.emplace_back(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
-      }
-      if (s.path.size() < 2) r.Fail("path", "a tube needs at least two points");
+      for (const JsonReader& p : r.Array("path")) s.path.push_back(p.AsVec3());
+      if (s.path.size() < 2) r.Fail("path", "expected at least two points");
       if (r.Has("radii")) {
         for (const JsonReader& v : r.Array("radii")) s.pathRadii.push_back(v.AsFloat());
-        if (s.pathRadii.size() != s.path.size()) r.Fail("radii", "needs one radius per path point");
+        if (s.pathRadii.size() != s.path.size()) r.Fail("radii", "expected one radius per path point");
       } else {
-        s.radius = Positive(r, "radius");
+        s.radius = r.Positive("radius");
       }
       break;
     }
     case EShapeKind::StarPrism:
-      s.points = r.Int("points");
-      if (s.points < 2) r.Fail("points", "must be at least 2");
-      s.outerRadius = Positive(r, "outerRadius");
-      s.innerRadius = Positive(r, "innerRadius");
-      s.height = Positive(r, "height");
+      s.points = r.IntAtLeast("points", 2);
+      s.outerRadius = r.Positive("outerRadius");
+      s.innerRadius = r.Positive("innerRadius");
+      s.height = r.Positive("height");
       s.taper = r.OptionalFloat("taper", 0.0f);
       break;
     case EShapeKind::Teardrop:
-      s.radius = Positive(r, "radius");
-      s.height = Positive(r, "height");
+      s.radius = r.Positive("radius");
+      s.height = r.Positive("height");
       s.pointiness = r.OptionalFloat("pointiness", 1.0f);
       break;
   }
@@ -207,10 +178,10 @@ ShapeRecipe ShapeRecipe::FromJson(const JsonReader& r) {
   for (const JsonReader& d : r.OptionalArray("dimples")) {
     Dimple dimple;
     dimple.direction = d.Vec3("direction");
-    if (glm::length(dimple.direction) < 1e-6f) d.Fail("direction", "must not be zero");
+    if (glm::length(dimple.direction) < 1e-6f) d.Fail("direction", "expected a direction, not [0, 0, 0]");
     dimple.direction = glm::normalize(dimple.direction);
     dimple.depth = d.Float("depth");
-    dimple.radius = Positive(d, "radius");
+    dimple.radius = d.Positive("radius");
     s.dimples.push_back(dimple);
   }
   return s;

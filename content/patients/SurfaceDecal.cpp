@@ -1,9 +1,8 @@
 #include "content/patients/SurfaceDecal.h"
 
-namespace content {
+#include "content/meshes/MeshTypes.h"
 
-using engine::Vec2;
-using engine::Vec3;
+namespace content {
 
 SurfaceDecal::SurfaceDecal(const SurfaceProjector& projector, const SurfaceHit& center, float scale)
     : projector_(projector), center_(center.point), normal_(center.normal), scale_(scale) {

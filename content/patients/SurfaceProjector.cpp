@@ -5,10 +5,9 @@
 #include <limits>
 #include <numeric>
 
-namespace content {
+#include "content/meshes/MeshTypes.h"
 
-using engine::Vec2;
-using engine::Vec3;
+namespace content {
 
 namespace {
 

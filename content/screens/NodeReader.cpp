@@ -42,9 +42,8 @@ engine::Vec2 NodeReader::Vec2(const std::string& field, engine::Vec2 def) const 
 
 engine::Vec2 NodeReader::Scalar2(const std::string& field, engine::Vec2 def) const {
   if (!Has(field)) return def;
-  const JsonReader& source = From(field);
-  if (source.Json().at(field).is_number()) return engine::Vec2(source.Float(field));
-  return source.Vec2(field);
+  const JsonReader value = From(field).Value(field);
+  return value.IsNumber() ? engine::Vec2(value.AsFloat()) : value.AsVec2();
 }
 
 engine::Color NodeReader::Color(const std::string& field, engine::Color def) const {
@@ -56,7 +55,7 @@ void NodeReader::CheckFields(const std::vector<std::string>& allowed, const std:
     return std::find(names.begin(), names.end(), key) != names.end();
   };
   for (size_t i = 0; i < layers_.size(); ++i)
-    for (const auto& [key, value] : layers_[i].Json().items()) {
+    for (const auto& [key, value] : layers_[i].Members()) {
       if (in(allowed, key)) continue;
       if (in(ownOnly, key)) {
         if (i == 0) continue;

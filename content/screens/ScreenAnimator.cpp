@@ -39,10 +39,7 @@ void ScreenAnimator::OnEnable() {
             .SetEase(appearEase)
             .SetDelay(appearDelay)
             .SetUpdate(true)
-            .OnComplete([this] {
-              appearing_ = false;
-              StartPulse();
-            });
+            .OnComplete([this] { FinishAppearing(); });
   } else if (appear == EAppear::Slide && rect_) {
     appearing_ = true;
     appearTween_ = DoAnchorPos(*rect_, restPosition_, duration)
@@ -50,13 +47,15 @@ void ScreenAnimator::OnEnable() {
                        .SetEase(appearEase)
                        .SetDelay(appearDelay)
                        .SetUpdate(true)
-                       .OnComplete([this] {
-                         appearing_ = false;
-                         StartPulse();
-                       });
+                       .OnComplete([this] { FinishAppearing(); });
   } else {
     StartPulse();
   }
+}
+
+void ScreenAnimator::FinishAppearing() {
+  appearing_ = false;
+  StartPulse();
 }
 
 void ScreenAnimator::StartPulse() {

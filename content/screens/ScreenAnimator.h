@@ -43,6 +43,7 @@ class ScreenAnimator : public engine::Component {
 
  private:
   void StartPulse();
+  void FinishAppearing();
   void ApplyScale();
 
   engine::Ref<engine::Button> button_;

@@ -10,7 +10,6 @@
 #include "content/screens/OffsetImage.h"
 #include "content/screens/ScreenAnimator.h"
 #include "content/screens/ScreenStyle.h"
-#include "engine/resources/ContentError.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -29,6 +28,8 @@ namespace {
 constexpr float SHINE_INSET = 12.0f;
 
 enum class EKind { Rect, Group, Canvas, Panel, Image, Text, Button };
+enum class EShape { Rounded, Circle };
+constexpr Named<EShape> SHAPES[] = {{"rounded", EShape::Rounded}, {"circle", EShape::Circle}};
 
 struct KindInfo {
   const char* name;
@@ -64,8 +65,8 @@ const std::vector<KindInfo>& Kinds() {
   return kinds;
 }
 
-const std::vector<std::pair<std::string, ETextAlignment>>& Alignments() {
-  static const std::vector<std::pair<std::string, ETextAlignment>> table = {
+const std::vector<Named<ETextAlignment>>& Alignments() {
+  static const std::vector<Named<ETextAlignment>> table = {
       {"upperLeft", ETextAlignment::UpperLeft},       {"upperCenter", ETextAlignment::UpperCenter},
       {"upperRight", ETextAlignment::UpperRight},     {"middleLeft", ETextAlignment::MiddleLeft},
       {"middleCenter", ETextAlignment::MiddleCenter}, {"middleRight", ETextAlignment::MiddleRight},
@@ -76,49 +77,39 @@ const std::vector<std::pair<std::string, ETextAlignment>>& Alignments() {
   return table;
 }
 
-const std::vector<std::pair<std::string, EFillMethod>>& FillMethods() {
-  static const std::vector<std::pair<std::string, EFillMethod>> table = {
+const std::vector<Named<EFillMethod>>& FillMethods() {
+  static const std::vector<Named<EFillMethod>> table = {
       {"horizontal", EFillMethod::Horizontal}, {"vertical", EFillMethod::Vertical}, {"radial", EFillMethod::Radial360}};
   return table;
 }
 
-const std::vector<std::pair<std::string, EEase>>& Eases() {
-  static const std::vector<std::pair<std::string, EEase>> table = [] {
-    std::vector<std::pair<std::string, EEase>> t = {{"linear", EEase::Linear}};
-    const char* curves[] = {"Sine", "Quad", "Cubic", "Quart", "Quint", "Expo", "Circ", "Back", "Elastic", "Bounce"};
-    int next = static_cast<int>(EEase::InSine);
-    for (const char* curve : curves)
-      for (const char* way : {"in", "out", "inOut"})
-        t.emplace_back(std::string(way) + curve, static_cast<EEase>(next++));
+const std::vector<Named<EEase>>& Eases() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n;
+    for (const char* curve : {"Sine", "Quad", "Cubic", "Quart", "Quint", "Expo", "Circ", "Back", "Elastic", "Bounce"})
+      for (const char* way : {"in", "out", "inOut"}) n.push_back(std::string(way) + curve);
+    return n;
+  }();
+  static const std::vector<Named<EEase>> table = [] {
+    std::vector<Named<EEase>> t = {{"linear", EEase::Linear}};
+    for (size_t i = 0; i < names.size(); ++i)
+      t.push_back({names[i], static_cast<EEase>(static_cast<int>(EEase::InSine) + static_cast<int>(i))});
     return t;
   }();
   return table;
 }
 
-const std::vector<std::pair<std::string, EAppear>>& Appears() {
-  static const std::vector<std::pair<std::string, EAppear>> table = {{"pop", EAppear::Pop}, {"slide", EAppear::Slide}};
+const std::vector<Named<EAppear>>& Appears() {
+  static const std::vector<Named<EAppear>> table = {{"pop", EAppear::Pop}, {"slide", EAppear::Slide}};
   return table;
-}
-
-// A name from a table, failing with the names it could have been.
-template <class T>
-T Named(const JsonReader& reader, const std::string& field, const std::vector<std::pair<std::string, T>>& table) {
-  const std::string value = reader.String(field);
-  std::string names;
-  for (const auto& [name, item] : table) {
-    if (name == value) return item;
-    names += (names.empty() ? "" : ", ") + name;
-  }
-  reader.Fail(field, "unknown value '" + value + "' (expected one of " + names + ")");
 }
 
 // A number d is an outline of d units each way (drawn at (d, -d) and its mirrors); [x, y] as given.
 Vec2 OutlineDistance(const NodeReader& n, const std::string& field, float def) {
   if (!n.Has(field)) return Vec2(def, -def);
-  const JsonReader& source = n.From(field);
-  if (!source.Json().at(field).is_number()) return source.Vec2(field);
-  const float d = source.Float(field);
-  return Vec2(d, -d);
+  const JsonReader value = n.From(field).Value(field);
+  if (!value.IsNumber()) return value.AsVec2();
+  return Vec2(value.AsFloat(), -value.AsFloat());
 }
 
 class Builder {
@@ -132,7 +123,7 @@ class Builder {
  private:
   void Node(const JsonReader& own, SceneObject& parent, std::set<std::string>& siblings) {
     const std::string name = own.String("name");
-    if (name.empty() || name.find('/') != std::string::npos) own.Fail("name", "must be non-empty and without '/'");
+    if (name.empty() || name.find('/') != std::string::npos) own.Fail("name", "expected a name without '/'");
     if (!siblings.insert(name).second) own.Fail("name", "'" + name + "' is already the name of a sibling");
     const NodeReader n(own, style_.StylesOf(own), style_);
     if (!n.Has("kind")) own.Fail("kind", "missing");
@@ -167,14 +158,9 @@ class Builder {
   }
 
   static const KindInfo& KindOf(const NodeReader& n) {
-    const JsonReader& source = n.From("kind");
-    const std::string kind = source.String("kind");
-    std::string names;
-    for (const KindInfo& info : Kinds()) {
-      if (kind == info.name) return info;
-      names += (names.empty() ? "" : ", ") + std::string(info.name);
-    }
-    source.Fail("kind", "unknown kind '" + kind + "' (expected one of " + names + ")");
+    std::vector<std::string_view> names;
+    for (const KindInfo& info : Kinds()) names.push_back(info.name);
+    return Kinds()[n.From("kind").Choice("kind", names)];
   }
 
   static void Place(const NodeReader& n, RectTransform& rect) {
@@ -185,14 +171,13 @@ class Builder {
     rect.anchoredPosition = n.Vec2("position", Vec2(0.0f));
     rect.sizeDelta = n.Vec2("size", Vec2(100.0f));
     if (n.Has("stretch")) {
-      const JsonReader& source = n.From("stretch");
-      const nlohmann::json& value = source.Json().at("stretch");
+      const JsonReader value = n.From("stretch").Value("stretch");
       Vec4 inset(0.0f);  // left, bottom, right, top
-      if (value.is_number()) {
-        inset = Vec4(source.Float("stretch"));
+      if (value.IsNumber()) {
+        inset = Vec4(value.AsFloat());
       } else {
-        const std::vector<JsonReader> sides = source.Array("stretch");
-        if (sides.size() != 4) source.Fail("stretch", "expected a number or [left, bottom, right, top]");
+        const std::vector<JsonReader> sides = value.IsArray() ? value.AsArray() : std::vector<JsonReader>{};
+        if (sides.size() != 4) value.Fail("expected a number or [left, bottom, right, top]");
         inset = Vec4(sides[0].AsFloat(), sides[1].AsFloat(), sides[2].AsFloat(), sides[3].AsFloat());
       }
       // Inset from the parent's edges: the offsets of the corners, turned into size and position.
@@ -240,14 +225,11 @@ class Builder {
     if (n.Has("sprite")) {
       image.sprite = style_.ReadSprite(n.From("sprite"), "sprite");
     } else if (n.Has("shape")) {
-      const std::string shape = n.String("shape");
-      if (shape == "rounded") {
+      if (n.From("shape").OneOf("shape", SHAPES) == EShape::Rounded) {
         image.sprite = style_.RoundedRect(n.Float("radius", 40.0f));
         image.type = EImageType::Sliced;
-      } else if (shape == "circle") {
-        image.sprite = style_.Circle();
       } else {
-        n.From("shape").Fail("shape", "unknown shape '" + shape + "' (expected rounded or circle)");
+        image.sprite = style_.Circle();
       }
     }
     image.color = n.Color("color", Color(1.0f));
@@ -255,7 +237,7 @@ class Builder {
     image.raycastTarget = n.Bool("raycast", false);
     if (n.Has("fillMethod") || n.Has("fillAmount")) {
       image.type = EImageType::Filled;
-      if (n.Has("fillMethod")) image.fillMethod = Named(n.From("fillMethod"), "fillMethod", FillMethods());
+      if (n.Has("fillMethod")) image.fillMethod = n.From("fillMethod").OneOf("fillMethod", FillMethods());
       image.fillOrigin = n.Int("fillOrigin", 0);
       image.fillAmount = std::clamp(n.Float("fillAmount", 1.0f), 0.0f, 1.0f);
       image.fillClockwise = n.Bool("fillClockwise", true);
@@ -268,7 +250,7 @@ class Builder {
     text.text = n.String("text", "");
     text.fontSize = n.Float("fontSize", 56.0f);
     text.color = n.Color("color", Color(1.0f));
-    if (n.Has("alignment")) text.alignment = Named(n.From("alignment"), "alignment", Alignments());
+    if (n.Has("alignment")) text.alignment = n.From("alignment").OneOf("alignment", Alignments());
     text.bold = n.Bool("bold", true);
     text.wrap = n.Bool("wrap", false);
     text.raycastTarget = n.Bool("raycast", false);
@@ -345,30 +327,26 @@ class Builder {
   static void Animate(const NodeReader& n, SceneObject& object) {
     const bool hasAppear = n.Has("appear");
     bool hasPulse = n.Has("pulse");
-    if (hasPulse && n.From("pulse").Json().at("pulse").is_boolean()) hasPulse = n.Bool("pulse", false);
+    if (hasPulse && n.From("pulse").Value("pulse").IsBool()) hasPulse = n.Bool("pulse", false);
     if (!hasAppear && !hasPulse) return;
     ScreenAnimator& animator = object.AddComponent<ScreenAnimator>();
     if (hasAppear) {
       const JsonReader appear = n.Object("appear");
-      for (const auto& [key, value] : appear.Json().items())
-        if (key != "type" && key != "duration" && key != "delay" && key != "ease" && key != "from")
-          appear.Fail(key, "unknown field");
-      animator.appear = Named(appear, "type", Appears());
+      appear.OnlyFields({"type", "duration", "delay", "ease", "from"});
+      animator.appear = appear.OneOf("type", Appears());
       animator.appearDuration = appear.OptionalFloat("duration", animator.appearDuration);
       animator.appearDelay = appear.OptionalFloat("delay", 0.0f);
-      animator.appearEase = appear.Has("ease") ? Named(appear, "ease", Eases())
+      animator.appearEase = appear.Has("ease") ? appear.OneOf("ease", Eases())
                                                : (animator.appear == EAppear::Pop ? EEase::OutBack : EEase::OutCubic);
       animator.slideFrom = appear.OptionalVec2("from", animator.slideFrom);
     }
     if (hasPulse) {
       animator.pulse = true;
-      if (n.From("pulse").Json().at("pulse").is_object()) {
+      if (n.From("pulse").Value("pulse").IsObject()) {
         const JsonReader pulse = n.Object("pulse");
-        for (const auto& [key, value] : pulse.Json().items())
-          if (key != "scale" && key != "period") pulse.Fail(key, "unknown field");
+        pulse.OnlyFields({"scale", "period"});
         animator.pulseScale = pulse.OptionalFloat("scale", animator.pulseScale);
-        animator.pulsePeriod = pulse.OptionalFloat("period", animator.pulsePeriod);
-        if (animator.pulsePeriod <= 0.0f) pulse.Fail("period", "must be above 0");
+        animator.pulsePeriod = pulse.OptionalPositive("period", animator.pulsePeriod);
       }
     }
   }
@@ -380,14 +358,12 @@ class Builder {
 }  // namespace
 
 SceneObject& ScreenBuilder::Build(World& world, const std::string& screen, SceneObject* parent) {
-  return Build(world, JsonReader(Resources::LoadJson("Screens/" + screen), FileOf(screen)), parent);
+  return Build(world, Resources::Read("Screens/" + screen), parent);
 }
 
 SceneObject& ScreenBuilder::Build(World& world, const JsonReader& descriptor, SceneObject* parent) {
   ScreenStyle& style = world.Service<ScreenStyle>();
-  for (const auto& [key, value] : descriptor.Json().items())
-    if (key != "name" && key != "sortingOrder" && key != "active" && key != "children")
-      descriptor.Fail(key, "unknown field");
+  descriptor.OnlyFields({"name", "sortingOrder", "active", "children"});
   SceneObject& root = world.CreateObject(descriptor.String("name"), parent);
   const bool active = descriptor.OptionalBool("active", true);
   root.SetActive(false);

@@ -36,15 +36,14 @@ namespace content {
 // whether it is active or not. Builder-made parts of a button are named "Label" and "Icon".
 // The tree is built inactive and switched on at the end, so components wake fully configured.
 // A descriptor that does not fit stops with engine::ContentError naming the file and the field
-// ("screens/win_menu.json: children[2].fontSize: expected a number"); nothing is left in the world.
+// ("screens/win_menu.json: field 'children[2].fontSize': expected a number"); nothing is left in the
+// world.
 class ScreenBuilder {
  public:
   static engine::SceneObject& Build(engine::World& world, const std::string& screen,
                                     engine::SceneObject* parent = nullptr);
   static engine::SceneObject& Build(engine::World& world, const engine::JsonReader& descriptor,
                                     engine::SceneObject* parent = nullptr);
-
-  static std::string FileOf(const std::string& screen) { return "screens/" + screen + ".json"; }
 
   // The object at "Path/To/Node" below `root` (one child name per segment), or null.
   static engine::SceneObject* Find(const engine::SceneObject& root, std::string_view path);

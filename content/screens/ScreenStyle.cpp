@@ -1,9 +1,7 @@
 #include "content/screens/ScreenStyle.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <functional>
 #include <set>
 
 #include "engine/resources/Resources.h"
@@ -19,48 +17,29 @@ constexpr float SHAPE_PIXELS_PER_UNIT = 2.0f;
 constexpr int CIRCLE_PIXELS = 256;
 constexpr size_t MAX_STYLE_DEPTH = 8;
 
-bool ParseHex(const std::string& text, Color& out) {
-  if (text.empty() || text[0] != '#') return false;
-  const std::string digits = text.substr(1);
-  if (!std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isxdigit(c) != 0; })) return false;
-  const size_t n = digits.size();
-  if (n != 3 && n != 4 && n != 6 && n != 8) return false;
-  const size_t width = n <= 4 ? 1 : 2;
-  float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-  for (size_t i = 0; i < n / width; ++i) {
-    const int value = std::stoi(digits.substr(i * width, width), nullptr, 16);
-    channels[i] = width == 1 ? static_cast<float>(value * 17) / 255.0f : static_cast<float>(value) / 255.0f;
-  }
-  out = Color(channels[0], channels[1], channels[2], channels[3]);
-  return true;
-}
-
 }  // namespace
 
-ScreenStyle::ScreenStyle(World& /*world*/) : file_(Resources::LoadJson("Screens/style"), FILE) {
-  for (const auto& [name, value] : file_.Object("palette").Json().items()) {
-    Color c;
-    if (!value.is_string() || !ParseHex(value.get<std::string>(), c))
-      file_.Object("palette").Fail(name, "expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
-    palette_[name] = c;
+ScreenStyle::ScreenStyle(World& /*world*/) : file_(Resources::Read("Screens/style")) {
+  for (const auto& [name, value] : file_.Object("palette").Members()) {
+    if (!value.IsString()) value.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
+    palette_.emplace(name, value.AsColor());
   }
-  const nlohmann::json gameIcons = Resources::LoadJson("ui/icons");
-  for (const auto& [name, description] : gameIcons.items()) icons_[name] = description;
+  for (const auto& [name, description] : Resources::Read("ui/icons").Members())
+    icons_.insert_or_assign(name, description);
   if (file_.Has("icons"))
-    for (const auto& [name, description] : file_.Object("icons").Json().items()) icons_[name] = description;
-  const JsonReader styles = file_.Object("styles");
-  for (const auto& [name, value] : styles.Json().items()) styles_.emplace(name, styles.Object(name));
+    for (const auto& [name, description] : file_.Object("icons").Members()) icons_.insert_or_assign(name, description);
+  for (const auto& [name, value] : file_.Object("styles").Members()) {
+    if (!value.IsObject()) value.Fail("expected an object");
+    styles_.emplace(name, value);
+  }
 }
 
 Color ScreenStyle::ReadColor(const JsonReader& reader, const std::string& field) const {
-  const nlohmann::json& json = reader.Json();
-  const auto it = json.find(field);
-  if (it == json.end() || !it->is_string()) return reader.Color(field);
-  const std::string text = it->get<std::string>();
-  Color c;
-  if (ParseHex(text, c)) return c;
-  if (const auto found = palette_.find(text); found != palette_.end()) return found->second;
-  reader.Fail(field, "'" + text + "' is neither \"#rrggbb(aa)\" nor a colour of the palette");
+  const JsonReader value = reader.Value(field);
+  if (!value.IsString() || value.AsString().starts_with("#")) return value.AsColor();
+  const auto found = palette_.find(value.AsString());
+  if (found == palette_.end()) value.Fail("expected \"#rrggbb(aa)\" or a colour of the palette");
+  return found->second;
 }
 
 std::vector<JsonReader> ScreenStyle::StylesOf(const JsonReader& node) const {
@@ -92,7 +71,7 @@ std::shared_ptr<Sprite> ScreenStyle::ReadSprite(const JsonReader& reader, const 
 }
 
 std::shared_ptr<Sprite> ScreenStyle::Icon(const std::string& name) {
-  return sprites_.GetOrBuild(name, [this](const std::string& n) -> const nlohmann::json* {
+  return sprites_.GetOrBuild(name, [this](const std::string& n) -> const JsonReader* {
     auto it = icons_.find(n);
     return it == icons_.end() ? nullptr : &it->second;
   });

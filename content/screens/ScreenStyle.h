@@ -20,8 +20,6 @@ namespace content {
 // A colour is "#rgb", "#rgba", "#rrggbb", "#rrggbbaa", a palette name, or [r, g, b(, a)] in 0..1.
 class ScreenStyle : public engine::Subsystem {
  public:
-  static constexpr const char* FILE = "screens/style.json";
-
   explicit ScreenStyle(engine::World& world);
 
   engine::Color ReadColor(const engine::JsonReader& reader, const std::string& field) const;
@@ -44,7 +42,7 @@ class ScreenStyle : public engine::Subsystem {
   std::map<std::string, engine::JsonReader> styles_;
   std::shared_ptr<engine::Sprite> Icon(const std::string& name);
 
-  std::map<std::string, nlohmann::json> icons_;  // descriptions, drawn the first time a screen asks
+  std::map<std::string, engine::JsonReader> icons_;  // descriptions, drawn the first time a screen asks
   engine::SpriteLibrary sprites_;
   std::map<int, std::shared_ptr<engine::Sprite>> rounded_;
 };

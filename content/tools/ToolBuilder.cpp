@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "content/meshes/MeshFactory.h"
+#include "content/meshes/SceneParts.h"
 #include "content/tools/ToolMeshes.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/SceneObject.h"
@@ -65,12 +66,11 @@ Pose ReadPose(const JsonReader& reader, const std::string& field) {
 
 std::shared_ptr<const ToolDescriptor> LoadDescriptor(EItem kind) {
   const std::string name = Orvanta::ToString(kind);
-  const std::string file = "tools/" + name + ".json";
-  const JsonReader reader(Resources::LoadJson("Tools/" + name), file);
+  const JsonReader reader = Resources::Read("Tools/" + name);
   if (reader.String("kind") != name) reader.Fail("kind", "expected \"" + name + "\"");
   auto descriptor = std::make_shared<ToolDescriptor>();
   descriptor->kind = kind;
-  descriptor->file = file;
+  descriptor->file = reader.File();
   descriptor->tray = ReadPose(reader, "tray");
   descriptor->popup = ReadPose(reader, "popup");
   descriptor->toolbox = ReadPose(reader, "toolbox");
@@ -79,12 +79,10 @@ std::shared_ptr<const ToolDescriptor> LoadDescriptor(EItem kind) {
   for (size_t i = 0; i < skins.size(); ++i) {
     SkinLook look;
     look.name = skins[i].String("name");
-    look.field = "skins[" + std::to_string(i) + "]";
-    const JsonReader parts = skins[i].Object("parts");
-    for (const auto& item : parts.Json().items()) {
-      const JsonReader part = parts.Object(item.key());
-      look.parts[item.key()] = {part.Color("color"), part.OptionalFloat("metallic", 0.0f),
-                                part.OptionalFloat("opacity", 1.0f)};
+    look.field = skins[i].Path();
+    for (const auto& [partName, part] : skins[i].Object("parts").Members()) {
+      look.parts[partName] = {part.Color("color"), part.OptionalFloat("metallic", 0.0f),
+                              part.OptionalFloat("opacity", 1.0f)};
     }
     descriptor->skins.push_back(std::move(look));
   }
@@ -94,10 +92,7 @@ std::shared_ptr<const ToolDescriptor> LoadDescriptor(EItem kind) {
 // Adds the parts of one model under a root, one material per part kind of the skin.
 class PartKit {
  public:
-  PartKit(World& world, const ToolDescriptor& descriptor, const SkinLook& look)
-      : world_(world), descriptor_(descriptor), look_(look) {}
-
-  World& GetWorld() const { return world_; }
+  PartKit(const ToolDescriptor& descriptor, const SkinLook& look) : descriptor_(descriptor), look_(look) {}
 
   std::shared_ptr<Material> MaterialFor(const std::string& part) {
     if (auto it = materials_.find(part); it != materials_.end()) return it->second;
@@ -112,27 +107,15 @@ class PartKit {
     return material;
   }
 
-  SceneObject& Group(SceneObject& parent, std::string name, Vec3 position = Vec3(0.0f), Quat rotation = IDENTITY) {
-    SceneObject& group = world_.CreateObject(std::move(name), &parent);
-    group.transform.SetLocalPosition(position);
-    group.transform.SetLocalRotation(rotation);
-    return group;
-  }
-
   // A part whose mesh is moved into place by `placement` in the parent's space.
   MeshRenderer& Add(SceneObject& parent, const std::string& part, Mesh mesh, const Mat4& placement = Mat4(1.0f)) {
     MeshFactory::BakeTransform(mesh, placement);
-    SceneObject& object = world_.CreateObject(part, &parent);
-    MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
-    renderer.mesh = std::make_shared<Mesh>(std::move(mesh));
-    renderer.SetSharedMaterial(MaterialFor(part));
-    return renderer;
+    return SceneParts::AddMesh(SceneParts::Child(parent, part), std::move(mesh), MaterialFor(part), true);
   }
 
   Color ColorOf(const std::string& part) { return MaterialFor(part)->GetColor(Material::COLOR); }
 
  private:
-  World& world_;
   const ToolDescriptor& descriptor_;
   const SkinLook& look_;
   std::map<std::string, std::shared_ptr<Material>> materials_;
@@ -229,8 +212,8 @@ void BuildScissorBlade(PartKit& kit, SceneObject& blade, float side) {
 }
 
 void BuildScissors(PartKit& kit, SceneObject& model) {
-  SceneObject& left = kit.Group(model, "Left", Vec3(0.0f), Euler(0.0f, SCISSORS_CLOSED, 0.0f));
-  SceneObject& right = kit.Group(model, "Right", Vec3(0.0f), Euler(0.0f, SCISSORS_CLOSED, 0.0f));
+  SceneObject& left = SceneParts::Child(model, "Left", Vec3(0.0f), Euler(0.0f, SCISSORS_CLOSED, 0.0f));
+  SceneObject& right = SceneParts::Child(model, "Right", Vec3(0.0f), Euler(0.0f, SCISSORS_CLOSED, 0.0f));
   BuildScissorBlade(kit, left, 1.0f);
   BuildScissorBlade(kit, right, -1.0f);
   kit.Add(model, "screw", MeshFactory::Cylinder(0.013f, 0.024f, 16), At(Vec3(0.0f)));
@@ -250,12 +233,12 @@ void BuildTweezerJaw(PartKit& kit, SceneObject& jaw, float side) {
 }
 
 void BuildTweezers(PartKit& kit, SceneObject& model) {
-  SceneObject& left = kit.Group(model, "Left", Vec3(0.0f), Euler(0.0f, 180.0f - TWEEZERS_REST_OPENING, 0.0f));
-  SceneObject& right = kit.Group(model, "Right", Vec3(0.0f), Euler(0.0f, 180.0f + TWEEZERS_REST_OPENING, 0.0f));
+  SceneObject& left = SceneParts::Child(model, "Left", Vec3(0.0f), Euler(0.0f, 180.0f - TWEEZERS_REST_OPENING, 0.0f));
+  SceneObject& right = SceneParts::Child(model, "Right", Vec3(0.0f), Euler(0.0f, 180.0f + TWEEZERS_REST_OPENING, 0.0f));
   BuildTweezerJaw(kit, left, 1.0f);
   BuildTweezerJaw(kit, right, -1.0f);
   kit.Add(model, "hinge", MeshFactory::RoundedBox(Vec3(0.034f, 0.03f, 0.035f), 0.01f, 3), At(Vec3(0.0f, 0.0f, 0.008f)));
-  kit.Group(model, "RayPoint", Vec3(0.0f, 0.0f, -0.28f));
+  SceneParts::Child(model, "RayPoint", Vec3(0.0f, 0.0f, -0.28f));
 }
 
 // ---- Syringe: the needle's point at the origin, the barrel above it. The plunger and the liquid
@@ -290,12 +273,8 @@ void BuildSyringe(PartKit& kit, SceneObject& model) {
     if (i >= liquidVertices || liquidTop) deltas[i] = Vec3(0.0f, -SYRINGE_STROKE, 0.0f);
   }
   mesh.AddBlendShape("Plunger", deltas);
-  SceneObject& object = kit.GetWorld().CreateObject("plunger", &model);
-  SkinnedMeshRenderer& renderer = object.AddComponent<SkinnedMeshRenderer>();
-  renderer.SetSharedMesh(std::make_shared<Mesh>(std::move(mesh)));
-  auto material = std::make_shared<Material>(EShader::Toon, "SyringePlunger");
-  material->SetFloat("_Metallic", 0.2f);
-  renderer.SetSharedMaterial(material);
+  SceneParts::AddSkinnedMesh(SceneParts::Child(model, "plunger"), std::move(mesh),
+                             SceneParts::Toon("SyringePlunger", 0.2f), true);
 }
 
 // ---- Cotton swab: the bud at the origin, the stick up +y, a second bud on top.
@@ -319,7 +298,7 @@ void BuildVacuum(PartKit& kit, SceneObject& model) {
   const std::array<Vec3, 6> hose = {Vec3(0, 0.34f, 0),        Vec3(0, 0.42f, 0.01f),     Vec3(0.04f, 0.48f, 0.06f),
                                     Vec3(0.12f, 0.5f, 0.12f), Vec3(0.22f, 0.47f, 0.16f), Vec3(0.32f, 0.42f, 0.18f)};
   kit.Add(model, "hose", MeshFactory::Tube(hose, 0.018f, 12));
-  SceneObject& particle = kit.Group(model, "VacuumParticle", Vec3(0.0f));
+  SceneObject& particle = SceneParts::Child(model, "VacuumParticle", Vec3(0.0f));
   particle.SetActive(false);
 }
 
@@ -333,7 +312,7 @@ void BuildShaver(PartKit& kit, SceneObject& model) {
   kit.Add(model, "head", MeshFactory::RoundedBox(Vec3(0.125f, 0.04f, 0.07f), 0.012f, 3), At(Vec3(0.0f, 0.045f, 0.0f)));
   kit.Add(model, "body", MeshFactory::RoundedBox(Vec3(0.075f, 0.22f, 0.05f), 0.022f, 4), At(Vec3(0.0f, 0.17f, 0.0f)));
   kit.Add(model, "button", MeshFactory::Cylinder(0.013f, 0.012f, 14), At(Vec3(0.0f, 0.16f, -0.025f), ALONG_Z));
-  kit.Group(model, "ParticlePoint", Vec3(0.0f));
+  SceneParts::Child(model, "ParticlePoint", Vec3(0.0f));
 }
 
 // ---- Ultrasound probe: the gel face at the origin, the handle above, the cable from its end.
@@ -429,8 +408,8 @@ SceneObject& Build(World& world, const ToolDescriptor& descriptor, int skin, Too
   const KindModel& kindModel = ModelOf(descriptor.kind);
   SceneObject& root = world.CreateObject(Orvanta::ToString(descriptor.kind) + " (" + look.name + ")");
   if (which == ToolBuilder::EModel::Ingame) root.SetActive(false);
-  PartKit kit(world, descriptor, look);
-  SceneObject& model = kit.Group(root, "Model");
+  PartKit kit(descriptor, look);
+  SceneObject& model = SceneParts::Child(root, "Model");
   kindModel.build(kit, model);
   if (which == ToolBuilder::EModel::Ingame) {
     model.transform.SetLocalRotation(kindModel.workingTilt);

@@ -4,22 +4,12 @@
 #include <stdexcept>
 #include <vector>
 
+#include "content/meshes/MeshFactory.h"
+#include "content/meshes/MeshTypes.h"
+
 namespace content {
 
-using engine::Color;
-using engine::Mesh;
-using engine::Vec2;
-using engine::Vec3;
-
 namespace {
-
-std::uint32_t AddVertex(Mesh& mesh, Vec3 position, Vec3 normal, Vec2 uv, Color color) {
-  mesh.positions.push_back(position);
-  mesh.normals.push_back(normal);
-  mesh.uvs.push_back(uv);
-  mesh.colors.push_back(color);
-  return static_cast<std::uint32_t>(mesh.positions.size() - 1);
-}
 
 // Winds the triangle so that it faces `outward` (clockwise seen from the front).
 void AddFacing(Mesh& mesh, std::uint32_t a, std::uint32_t b, std::uint32_t c, Vec3 outward) {
@@ -56,9 +46,9 @@ Mesh ToolMeshes::Plate(std::span<const Vec2> outline, std::span<const float> hal
     Vec3 normal = glm::cross(b - a, c - a);
     if (glm::dot(normal, Vec3(0, 0, side)) < 0.0f) normal = -normal;
     normal = glm::length(normal) > 0.0f ? glm::normalize(normal) : Vec3(0, 0, side);
-    const std::uint32_t ia = AddVertex(mesh, a, normal, uvOf(ua), colorAt(a));
-    const std::uint32_t ib = AddVertex(mesh, b, normal, uvOf(ub), colorAt(b));
-    const std::uint32_t ic = AddVertex(mesh, c, normal, uvOf(uc), colorAt(c));
+    const std::uint32_t ia = MeshFactory::AddVertex(mesh, a, normal, uvOf(ua), colorAt(a));
+    const std::uint32_t ib = MeshFactory::AddVertex(mesh, b, normal, uvOf(ub), colorAt(b));
+    const std::uint32_t ic = MeshFactory::AddVertex(mesh, c, normal, uvOf(uc), colorAt(c));
     AddFacing(mesh, ia, ib, ic, normal);
   };
   constexpr float INNER = 0.72f;  // how far out the flat middle reaches
@@ -81,10 +71,14 @@ Mesh ToolMeshes::Plate(std::span<const Vec2> outline, std::span<const float> hal
     Vec2 out2(edge.y, -edge.x);
     if (glm::dot(out2, (outline[i] + outline[j]) * 0.5f - centre) < 0.0f) out2 = -out2;
     const Vec3 normal = glm::length(out2) > 0.0f ? Vec3(glm::normalize(out2), 0.0f) : Vec3(1, 0, 0);
-    const std::uint32_t a = AddVertex(mesh, Vec3(outline[i], -halfThickness[i]), normal, uvOf(outline[i]), color);
-    const std::uint32_t b = AddVertex(mesh, Vec3(outline[j], -halfThickness[j]), normal, uvOf(outline[j]), color);
-    const std::uint32_t c = AddVertex(mesh, Vec3(outline[j], halfThickness[j]), normal, uvOf(outline[j]), color);
-    const std::uint32_t d = AddVertex(mesh, Vec3(outline[i], halfThickness[i]), normal, uvOf(outline[i]), color);
+    const std::uint32_t a =
+        MeshFactory::AddVertex(mesh, Vec3(outline[i], -halfThickness[i]), normal, uvOf(outline[i]), color);
+    const std::uint32_t b =
+        MeshFactory::AddVertex(mesh, Vec3(outline[j], -halfThickness[j]), normal, uvOf(outline[j]), color);
+    const std::uint32_t c =
+        MeshFactory::AddVertex(mesh, Vec3(outline[j], halfThickness[j]), normal, uvOf(outline[j]), color);
+    const std::uint32_t d =
+        MeshFactory::AddVertex(mesh, Vec3(outline[i], halfThickness[i]), normal, uvOf(outline[i]), color);
     AddFacing(mesh, a, b, c, normal);
     AddFacing(mesh, a, c, d, normal);
   }
@@ -108,8 +102,8 @@ Mesh ToolMeshes::Strip(std::span<const Vec3> path, std::span<const Vec3> normals
     side = glm::length(side) > 0.0f ? glm::normalize(side) : Vec3(1, 0, 0);
     const Vec3 centre = path[i] + normal * lift;
     const float v = 1.0f - along[i] / length;
-    AddVertex(mesh, centre - side * (width * 0.5f), normal, Vec2(0.0f, v), color);
-    AddVertex(mesh, centre + side * (width * 0.5f), normal, Vec2(1.0f, v), color);
+    MeshFactory::AddVertex(mesh, centre - side * (width * 0.5f), normal, Vec2(0.0f, v), color);
+    MeshFactory::AddVertex(mesh, centre + side * (width * 0.5f), normal, Vec2(1.0f, v), color);
   }
   for (std::uint32_t i = 0; i + 1 < path.size(); ++i) {
     const std::uint32_t a = 2 * i, b = a + 1, c = a + 2, d = a + 3;

@@ -29,11 +29,10 @@ bool Application::IsHttpsAddress(const std::string& address) {
 }
 
 void Application::LoadWebAddresses(const JsonReader& addresses) {
-  if (!addresses.Json().is_object()) addresses.Fail("expected an object of named web addresses");
   std::map<std::string, std::string> loaded;
-  for (const auto& [name, value] : addresses.Json().items()) {
-    const std::string address = addresses.String(name);
-    if (!IsHttpsAddress(address)) addresses.Fail(name, "expected an https address");
+  for (const auto& [name, value] : addresses.Members()) {
+    const std::string address = value.AsString();
+    if (!IsHttpsAddress(address)) value.Fail("expected an https address");
     loaded[name] = address;
   }
   webAddresses_ = std::move(loaded);
@@ -53,7 +52,7 @@ void Application::EnsureWebAddresses() {
   if (webAddressesSet_) return;
   webAddressesSet_ = true;
   if (!Resources::Exists("config/game.json")) return;
-  const JsonReader game(Resources::LoadJson("config/game"), "config/game.json");
+  const JsonReader game = Resources::Read("config/game");
   if (game.Has("webAddresses")) LoadWebAddresses(game.Object("webAddresses"));
 }
 

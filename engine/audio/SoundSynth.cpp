@@ -4,22 +4,16 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <sstream>
-#include <stdexcept>
-#include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/audio/SoftLimit.h"
+#include "engine/resources/JsonReader.h"
 
 namespace engine {
 
 namespace {
-
-using nlohmann::json;
 
 constexpr double TWO_PI = 6.283185307179586;
 constexpr double MAX_DURATION = 20.0;
@@ -34,9 +28,15 @@ enum class EWave { Sine, Square, Triangle, Saw, WhiteNoise, PinkNoise };
 enum class ECurve { Linear, Exponential, EaseIn, EaseOut };
 enum class EEnvelopeCurve { Linear, Exponential };
 
-constexpr std::array<std::string_view, 6> WAVE_NAMES = {"sine", "square", "triangle", "saw", "whiteNoise", "pinkNoise"};
-constexpr std::array<std::string_view, 4> CURVE_NAMES = {"linear", "exponential", "easeIn", "easeOut"};
-constexpr std::array<std::string_view, 2> ENVELOPE_CURVE_NAMES = {"linear", "exponential"};
+constexpr Named<EWave> WAVE_NAMES[] = {
+    {"sine", EWave::Sine}, {"square", EWave::Square},         {"triangle", EWave::Triangle},
+    {"saw", EWave::Saw},   {"whiteNoise", EWave::WhiteNoise}, {"pinkNoise", EWave::PinkNoise}};
+constexpr Named<ECurve> CURVE_NAMES[] = {{"linear", ECurve::Linear},
+                                         {"exponential", ECurve::Exponential},
+                                         {"easeIn", ECurve::EaseIn},
+                                         {"easeOut", ECurve::EaseOut}};
+constexpr Named<EEnvelopeCurve> ENVELOPE_CURVE_NAMES[] = {{"linear", EEnvelopeCurve::Linear},
+                                                          {"exponential", EEnvelopeCurve::Exponential}};
 
 // A value that moves from `from` to `to` over `time` seconds of its layer, then holds.
 struct Sweep {
@@ -100,11 +100,7 @@ struct Description {
   std::vector<Layer> layers;
 };
 
-// ---- reading, with the path of every field for error messages ----
-
-std::string Join(const std::string& path, std::string_view key) {
-  return path.empty() ? std::string(key) : path + "." + std::string(key);
-}
+// ---- reading ----
 
 std::string Format(double value) {
   std::ostringstream out;
@@ -112,215 +108,130 @@ std::string Format(double value) {
   return out.str();
 }
 
-[[noreturn]] void Fail(const std::string& path, const std::string& problem) {
-  throw std::runtime_error((path.empty() ? std::string("sound description") : path) + ": " + problem);
-}
-
-void ExpectObject(const json& value, const std::string& path) {
-  if (!value.is_object()) Fail(path, "expected an object");
-}
-
-void ExpectKeys(const json& object, const std::string& path, std::initializer_list<std::string_view> keys) {
-  for (const auto& [key, value] : object.items()) {
-    if (std::find(keys.begin(), keys.end(), key) == keys.end()) Fail(Join(path, key), "unknown field");
-  }
-}
-
-double CheckNumber(const json& value, const std::string& path, double min, double max) {
-  if (!value.is_number()) Fail(path, "expected a number");
-  const double number = value.get<double>();
-  if (!std::isfinite(number)) Fail(path, "expected a finite number");
-  if (number < min) Fail(path, "must be at least " + Format(min) + " (got " + Format(number) + ")");
-  if (number > max) Fail(path, "must be at most " + Format(max) + " (got " + Format(number) + ")");
-  return number;
-}
-
-double ReadNumber(const json& object, const std::string& path, std::string_view key, double fallback, double min,
-                  double max) {
-  const auto found = object.find(key);
-  if (found == object.end()) return fallback;
-  return CheckNumber(*found, Join(path, key), min, max);
-}
-
-double RequireNumber(const json& object, const std::string& path, std::string_view key, double min, double max) {
-  if (!object.contains(key)) Fail(Join(path, key), "required");
-  return ReadNumber(object, path, key, 0.0, min, max);
-}
-
-bool ReadBool(const json& object, const std::string& path, std::string_view key, bool fallback) {
-  const auto found = object.find(key);
-  if (found == object.end()) return fallback;
-  if (!found->is_boolean()) Fail(Join(path, key), "expected true or false");
-  return found->get<bool>();
-}
-
-template <typename Enum, size_t N>
-Enum ReadChoice(const json& object, const std::string& path, std::string_view key, Enum fallback,
-                const std::array<std::string_view, N>& names) {
-  const auto found = object.find(key);
-  if (found == object.end()) return fallback;
-  const std::string fieldPath = Join(path, key);
-  std::string choices;
-  for (const std::string_view name : names) choices += (choices.empty() ? "" : ", ") + std::string(name);
-  if (!found->is_string()) Fail(fieldPath, "expected one of " + choices);
-  const std::string text = found->get<std::string>();
-  for (size_t i = 0; i < N; ++i) {
-    if (names[i] == text) return static_cast<Enum>(i);
-  }
-  Fail(fieldPath, "unknown value '" + text + "' (expected one of " + choices + ")");
-}
-
 // A sweep is either a plain number or {"from", "to", "curve", "time"}.
-Sweep ReadSweep(const json& value, const std::string& path, double min, double max, double layerDuration) {
+Sweep ReadSweep(const JsonReader& owner, const std::string& field, double min, double max, double layerDuration) {
   Sweep sweep;
   sweep.time = layerDuration;
-  if (value.is_number()) {
-    sweep.from = sweep.to = CheckNumber(value, path, min, max);
+  const JsonReader value = owner.Value(field);
+  if (value.IsNumber()) {
+    sweep.from = sweep.to = value.AsNumberIn(min, max);
     return sweep;
   }
-  if (!value.is_object()) Fail(path, "expected a number or an object with from and to");
-  ExpectKeys(value, path, {"from", "to", "curve", "time"});
-  sweep.from = RequireNumber(value, path, "from", min, max);
-  sweep.to = ReadNumber(value, path, "to", sweep.from, min, max);
-  sweep.curve = ReadChoice(value, path, "curve", ECurve::Linear, CURVE_NAMES);
-  sweep.time = ReadNumber(value, path, "time", layerDuration, 0.0, MAX_DURATION);
-  if (sweep.curve == ECurve::Exponential && (sweep.from <= 0.0 || sweep.to <= 0.0)) {
-    Fail(Join(path, "curve"), "an exponential sweep needs from and to above 0");
-  }
+  if (!value.IsObject()) value.Fail("expected a number or an object with from and to");
+  value.OnlyFields({"from", "to", "curve", "time"});
+  sweep.from = value.NumberIn("from", min, max);
+  sweep.to = value.OptionalNumberIn("to", sweep.from, min, max);
+  sweep.curve = value.OptionalOneOf("curve", CURVE_NAMES, ECurve::Linear);
+  sweep.time = value.OptionalNumberIn("time", layerDuration, 0.0, MAX_DURATION);
+  if (sweep.curve == ECurve::Exponential && (sweep.from <= 0.0 || sweep.to <= 0.0))
+    value.Fail("curve", "expected from and to above 0 for an exponential sweep");
   return sweep;
 }
 
-Envelope ReadEnvelope(const json& layer, const std::string& path, double layerDuration) {
+Envelope ReadEnvelope(const JsonReader& layer, double layerDuration) {
   Envelope envelope;
   envelope.attack = std::min(DEFAULT_ATTACK, layerDuration / 4.0);
   envelope.release = std::min(DEFAULT_RELEASE, layerDuration / 4.0);
-  const auto found = layer.find("envelope");
-  if (found == layer.end()) return envelope;
-  const std::string envelopePath = Join(path, "envelope");
-  ExpectObject(*found, envelopePath);
-  ExpectKeys(*found, envelopePath, {"attack", "decay", "sustain", "release", "curve"});
-  envelope.attack = ReadNumber(*found, envelopePath, "attack", envelope.attack, 0.0, MAX_DURATION);
-  envelope.decay = ReadNumber(*found, envelopePath, "decay", 0.0, 0.0, MAX_DURATION);
-  envelope.sustain = ReadNumber(*found, envelopePath, "sustain", 1.0, 0.0, 1.0);
-  envelope.release = ReadNumber(*found, envelopePath, "release", envelope.release, 0.0, MAX_DURATION);
-  envelope.exponential = ReadChoice(*found, envelopePath, "curve", EEnvelopeCurve::Linear, ENVELOPE_CURVE_NAMES) ==
-                         EEnvelopeCurve::Exponential;
+  if (!layer.Has("envelope")) return envelope;
+  const JsonReader e = layer.Object("envelope");
+  e.OnlyFields({"attack", "decay", "sustain", "release", "curve"});
+  envelope.attack = e.OptionalNumberIn("attack", envelope.attack, 0.0, MAX_DURATION);
+  envelope.decay = e.OptionalNumberIn("decay", 0.0, 0.0, MAX_DURATION);
+  envelope.sustain = e.OptionalNumberIn("sustain", 1.0, 0.0, 1.0);
+  envelope.release = e.OptionalNumberIn("release", envelope.release, 0.0, MAX_DURATION);
+  envelope.exponential =
+      e.OptionalOneOf("curve", ENVELOPE_CURVE_NAMES, EEnvelopeCurve::Linear) == EEnvelopeCurve::Exponential;
   const double total = envelope.attack + envelope.decay + envelope.release;
   if (total > layerDuration + EPSILON) {
-    Fail(envelopePath, "attack + decay + release (" + Format(total) + " s) is longer than the layer (" +
-                           Format(layerDuration) + " s)");
+    e.Fail("attack + decay + release (" + Format(total) + " s) is longer than the layer (" + Format(layerDuration) +
+           " s)");
   }
   return envelope;
 }
 
-void ReadVibrato(const json& layer, const std::string& path, Layer& out) {
-  const auto found = layer.find("vibrato");
-  if (found == layer.end()) return;
-  const std::string vibratoPath = Join(path, "vibrato");
-  ExpectObject(*found, vibratoPath);
-  ExpectKeys(*found, vibratoPath, {"rate", "depth", "delay"});
-  out.vibratoRate = RequireNumber(*found, vibratoPath, "rate", 0.0, 100.0);
-  out.vibratoDepth = RequireNumber(*found, vibratoPath, "depth", 0.0, 24.0);
-  out.vibratoDelay = ReadNumber(*found, vibratoPath, "delay", 0.0, 0.0, MAX_DURATION);
+void ReadVibrato(const JsonReader& layer, Layer& out) {
+  if (!layer.Has("vibrato")) return;
+  const JsonReader vibrato = layer.Object("vibrato");
+  vibrato.OnlyFields({"rate", "depth", "delay"});
+  out.vibratoRate = vibrato.NumberIn("rate", 0.0, 100.0);
+  out.vibratoDepth = vibrato.NumberIn("depth", 0.0, 24.0);
+  out.vibratoDelay = vibrato.OptionalNumberIn("delay", 0.0, 0.0, MAX_DURATION);
 }
 
-void ReadTremolo(const json& layer, const std::string& path, Layer& out) {
-  const auto found = layer.find("tremolo");
-  if (found == layer.end()) return;
-  const std::string tremoloPath = Join(path, "tremolo");
-  ExpectObject(*found, tremoloPath);
-  ExpectKeys(*found, tremoloPath, {"rate", "depth"});
-  out.tremoloRate = RequireNumber(*found, tremoloPath, "rate", 0.0, 100.0);
-  out.tremoloDepth = RequireNumber(*found, tremoloPath, "depth", 0.0, 1.0);
+void ReadTremolo(const JsonReader& layer, Layer& out) {
+  if (!layer.Has("tremolo")) return;
+  const JsonReader tremolo = layer.Object("tremolo");
+  tremolo.OnlyFields({"rate", "depth"});
+  out.tremoloRate = tremolo.NumberIn("rate", 0.0, 100.0);
+  out.tremoloDepth = tremolo.NumberIn("depth", 0.0, 1.0);
 }
 
-void ReadArpeggio(const json& layer, const std::string& path, Layer& out) {
-  const auto found = layer.find("arpeggio");
-  if (found == layer.end()) return;
-  const std::string arpeggioPath = Join(path, "arpeggio");
-  ExpectObject(*found, arpeggioPath);
-  ExpectKeys(*found, arpeggioPath, {"steps", "stepTime", "repeat"});
-  const std::string stepsPath = Join(arpeggioPath, "steps");
-  const auto steps = found->find("steps");
-  if (steps == found->end()) Fail(stepsPath, "required");
-  if (!steps->is_array() || steps->empty()) Fail(stepsPath, "expected a list of semitone steps");
-  for (size_t i = 0; i < steps->size(); ++i) {
-    out.arpeggioSteps.push_back(CheckNumber((*steps)[i], stepsPath + "[" + std::to_string(i) + "]", -48.0, 48.0));
-  }
-  out.arpeggioStepTime = RequireNumber(*found, arpeggioPath, "stepTime", 0.001, MAX_DURATION);
-  out.arpeggioRepeat = ReadBool(*found, arpeggioPath, "repeat", false);
+void ReadArpeggio(const JsonReader& layer, Layer& out) {
+  if (!layer.Has("arpeggio")) return;
+  const JsonReader arpeggio = layer.Object("arpeggio");
+  arpeggio.OnlyFields({"steps", "stepTime", "repeat"});
+  const std::vector<JsonReader> steps = arpeggio.Array("steps");
+  if (steps.empty()) arpeggio.Fail("steps", "expected a list of semitone steps");
+  for (const JsonReader& step : steps) out.arpeggioSteps.push_back(step.AsNumberIn(-48.0, 48.0));
+  out.arpeggioStepTime = arpeggio.NumberIn("stepTime", 0.001, MAX_DURATION);
+  out.arpeggioRepeat = arpeggio.OptionalBool("repeat", false);
 }
 
-Layer ReadLayer(const json& value, const std::string& path, const Description& sound) {
-  ExpectObject(value, path);
-  ExpectKeys(value, path,
-             {"wave", "start", "duration", "gain", "frequency", "duty", "envelope", "vibrato", "tremolo", "arpeggio",
-              "lowPass", "highPass"});
+Layer ReadLayer(const JsonReader& value, const Description& sound) {
+  value.OnlyFields({"wave", "start", "duration", "gain", "frequency", "duty", "envelope", "vibrato", "tremolo",
+                    "arpeggio", "lowPass", "highPass"});
   Layer layer;
-  if (!value.contains("wave")) Fail(Join(path, "wave"), "required");
-  layer.wave = ReadChoice(value, path, "wave", EWave::Sine, WAVE_NAMES);
-  layer.start = ReadNumber(value, path, "start", 0.0, 0.0, sound.duration);
-  if (layer.start >= sound.duration) Fail(Join(path, "start"), "the layer starts after the sound ends");
+  layer.wave = value.OneOf("wave", WAVE_NAMES);
+  layer.start = value.OptionalNumberIn("start", 0.0, 0.0, sound.duration);
+  if (layer.start >= sound.duration) value.Fail("start", "the layer starts after the sound ends");
   layer.duration =
-      ReadNumber(value, path, "duration", sound.duration + sound.loopCrossfade - layer.start, 0.001, MAX_DURATION);
-  if (value.contains("duration") && layer.start + layer.duration > sound.duration + EPSILON) {
-    Fail(Join(path, "duration"), "the layer ends at " + Format(layer.start + layer.duration) +
-                                     " s, after the sound ends at " + Format(sound.duration) + " s");
+      value.OptionalNumberIn("duration", sound.duration + sound.loopCrossfade - layer.start, 0.001, MAX_DURATION);
+  if (value.Has("duration") && layer.start + layer.duration > sound.duration + EPSILON) {
+    value.Fail("duration", "the layer ends at " + Format(layer.start + layer.duration) +
+                               " s, after the sound ends at " + Format(sound.duration) + " s");
   }
-  layer.gain = ReadNumber(value, path, "gain", 1.0, 0.0, 4.0);
+  layer.gain = value.OptionalNumberIn("gain", 1.0, 0.0, 4.0);
 
   const bool noise = layer.wave == EWave::WhiteNoise || layer.wave == EWave::PinkNoise;
-  const auto frequency = value.find("frequency");
-  if (frequency != value.end()) {
+  if (value.Has("frequency")) {
     layer.hasFrequency = true;
-    layer.frequency = ReadSweep(*frequency, Join(path, "frequency"), 1.0, MAX_FREQUENCY, layer.duration);
+    layer.frequency = ReadSweep(value, "frequency", 1.0, MAX_FREQUENCY, layer.duration);
   } else if (!noise) {
-    Fail(Join(path, "frequency"),
-         "required for a " + std::string(WAVE_NAMES[static_cast<size_t>(layer.wave)]) + " layer");
+    value.Fail("frequency",
+               "missing for a " + std::string(WAVE_NAMES[static_cast<size_t>(layer.wave)].name) + " layer");
   }
-  layer.duty = ReadNumber(value, path, "duty", 0.5, 0.05, 0.95);
-  layer.envelope = ReadEnvelope(value, path, layer.duration);
-  ReadVibrato(value, path, layer);
-  ReadTremolo(value, path, layer);
-  ReadArpeggio(value, path, layer);
+  layer.duty = value.OptionalNumberIn("duty", 0.5, 0.05, 0.95);
+  layer.envelope = ReadEnvelope(value, layer.duration);
+  ReadVibrato(value, layer);
+  ReadTremolo(value, layer);
+  ReadArpeggio(value, layer);
 
   const double nyquist = sound.sampleRate / 2.0;
-  const auto readFilter = [&](std::string_view key, bool& enabled, Sweep& cutoff) {
-    const auto found = value.find(key);
-    if (found == value.end()) return;
-    const std::string filterPath = Join(path, key);
-    ExpectObject(*found, filterPath);
-    ExpectKeys(*found, filterPath, {"cutoff"});
-    const std::string cutoffPath = Join(filterPath, "cutoff");
-    if (!found->contains("cutoff")) Fail(cutoffPath, "required");
+  const auto readFilter = [&](const char* field, bool& enabled, Sweep& cutoff) {
+    if (!value.Has(field)) return;
+    const JsonReader filter = value.Object(field);
+    filter.OnlyFields({"cutoff"});
     enabled = true;
-    cutoff = ReadSweep((*found)["cutoff"], cutoffPath, 10.0, nyquist, layer.duration);
+    cutoff = ReadSweep(filter, "cutoff", 10.0, nyquist, layer.duration);
   };
   readFilter("lowPass", layer.hasLowPass, layer.lowPass);
   readFilter("highPass", layer.hasHighPass, layer.highPass);
   return layer;
 }
 
-Description ReadDescription(const json& value) {
-  ExpectObject(value, "");
-  ExpectKeys(value, "", {"sampleRate", "duration", "gain", "seed", "loopCrossfade", "layers"});
+Description ReadDescription(const JsonReader& value) {
+  value.OnlyFields({"sampleRate", "duration", "gain", "seed", "loopCrossfade", "layers"});
   Description sound;
-  sound.sampleRate = static_cast<int>(ReadNumber(value, "", "sampleRate", 48000.0, 8000.0, 192000.0));
-  sound.duration = RequireNumber(value, "", "duration", 0.001, MAX_DURATION);
-  sound.gain = ReadNumber(value, "", "gain", 1.0, 0.0, 4.0);
-  if (const auto seed = value.find("seed"); seed != value.end()) {
-    if (!seed->is_number_integer() || seed->get<long long>() < 0) Fail("seed", "expected a whole number >= 0");
-    sound.seed = seed->get<std::uint64_t>();
-  }
-  sound.loopCrossfade = ReadNumber(value, "", "loopCrossfade", 0.0, 0.0, sound.duration / 2.0);
+  sound.sampleRate = value.OptionalIntIn("sampleRate", 48000, 8000, 192000);
+  sound.duration = value.NumberIn("duration", 0.001, MAX_DURATION);
+  sound.gain = value.OptionalNumberIn("gain", 1.0, 0.0, 4.0);
+  sound.seed = static_cast<std::uint64_t>(value.OptionalIntAtLeast("seed", 1, 0));
+  sound.loopCrossfade = value.OptionalNumberIn("loopCrossfade", 0.0, 0.0, sound.duration / 2.0);
 
-  const auto layers = value.find("layers");
-  if (layers == value.end()) Fail("layers", "required");
-  if (!layers->is_array() || layers->empty()) Fail("layers", "expected a list of at least one layer");
-  if (layers->size() > MAX_LAYERS) Fail("layers", "at most " + std::to_string(MAX_LAYERS) + " layers");
-  for (size_t i = 0; i < layers->size(); ++i) {
-    sound.layers.push_back(ReadLayer((*layers)[i], "layers[" + std::to_string(i) + "]", sound));
-  }
+  const std::vector<JsonReader> layers = value.Array("layers");
+  if (layers.empty()) value.Fail("layers", "expected a list of at least one layer");
+  if (layers.size() > MAX_LAYERS) value.Fail("layers", "expected at most " + std::to_string(MAX_LAYERS) + " layers");
+  for (const JsonReader& layer : layers) sound.layers.push_back(ReadLayer(layer, sound));
   return sound;
 }
 
@@ -491,7 +402,7 @@ void FoldLoopTail(std::vector<float>& samples, size_t clipFrames) {
 
 }  // namespace
 
-AudioClipPtr SoundSynth::Synthesize(const nlohmann::json& description, const std::string& name) {
+AudioClipPtr SoundSynth::Synthesize(const JsonReader& description, const std::string& name) {
   const Description sound = ReadDescription(description);
   const size_t clipFrames = static_cast<size_t>(std::llround(sound.duration * sound.sampleRate));
   const size_t tailFrames = static_cast<size_t>(std::llround(sound.loopCrossfade * sound.sampleRate));

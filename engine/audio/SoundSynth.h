@@ -1,19 +1,18 @@
 #pragma once
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/audio/AudioClip.h"
+#include "engine/resources/JsonReader.h"
 
 namespace engine {
 
 // Builds a clip from a JSON description of layered oscillators (the format is described in
 // assets/sounds/README.md). The same description always gives the same samples. A description that
-// does not fit throws std::runtime_error starting with the path of the offending field, for
-// example "layers[1].envelope.attack: must be at least 0 (got -0.1)".
+// does not fit throws ContentError naming the file and the field, for example
+// "sounds/cues/Pop.json: field 'layers[1].envelope.attack': expected a number from 0 to 20".
 class SoundSynth {
  public:
-  static AudioClipPtr Synthesize(const nlohmann::json& description, const std::string& name);
+  static AudioClipPtr Synthesize(const JsonReader& description, const std::string& name);
 };
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #pragma once
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -41,5 +43,18 @@ class Ref {
   T* target_ = nullptr;
   std::weak_ptr<char> alive_;
 };
+
+// Lists of live references with each target at most once; references to destroyed targets are
+// dropped whenever the list changes.
+template <class T>
+void AddOnce(std::vector<Ref<T>>& list, T& item) {
+  std::erase_if(list, [](const Ref<T>& r) { return !r; });
+  if (std::find(list.begin(), list.end(), &item) == list.end()) list.emplace_back(&item);
+}
+
+template <class T>
+void RemoveItem(std::vector<Ref<T>>& list, T& item) {
+  std::erase_if(list, [&](const Ref<T>& r) { return !r || r.Get() == &item; });
+}
 
 }  // namespace engine

@@ -2,11 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
-#include <string>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -27,48 +23,6 @@ float SmoothTangent(const std::vector<Keyframe>& keys, size_t i) {
   if (i == 0) return Slope(keys[0], keys[1]);
   if (i + 1 == keys.size()) return Slope(keys[i - 1], keys[i]);
   return Slope(keys[i - 1], keys[i + 1]);
-}
-
-struct AuthoredKey {
-  Keyframe key;
-  bool hasIn = false;
-  bool hasOut = false;
-};
-
-float Number(const nlohmann::json& json, size_t index, const char* what) {
-  if (!json.is_number()) {
-    throw std::invalid_argument("key " + std::to_string(index) + ": " + what + " must be a number");
-  }
-  return json.get<float>();
-}
-
-AuthoredKey ReadKey(const nlohmann::json& json, size_t index) {
-  AuthoredKey authored;
-  Keyframe& key = authored.key;
-  if (json.is_array() && (json.size() == 2 || json.size() == 4)) {
-    key.time = Number(json[0], index, "time");
-    key.value = Number(json[1], index, "value");
-    if (json.size() == 4) {
-      key.inTangent = Number(json[2], index, "in tangent");
-      key.outTangent = Number(json[3], index, "out tangent");
-      authored.hasIn = authored.hasOut = true;
-    }
-    return authored;
-  }
-  if (!json.is_object() || !json.contains("t") || !json.contains("v")) {
-    throw std::invalid_argument("key " + std::to_string(index) +
-                                ": expected [time, value], [time, value, in, out] or {\"t\", \"v\"}");
-  }
-  key.time = Number(json["t"], index, "t");
-  key.value = Number(json["v"], index, "v");
-  authored.hasIn = json.contains("in");
-  authored.hasOut = json.contains("out");
-  if (authored.hasIn) key.inTangent = Number(json["in"], index, "in");
-  if (authored.hasOut) key.outTangent = Number(json["out"], index, "out");
-  // One tangent given: the curve passes through the key smoothly.
-  if (authored.hasIn && !authored.hasOut) key.outTangent = key.inTangent;
-  if (authored.hasOut && !authored.hasIn) key.inTangent = key.outTangent;
-  return authored;
 }
 
 }  // namespace
@@ -111,19 +65,14 @@ Curve Curve::EaseInOut(float t0, float v0, float t1, float v1) {
   return Curve({{t0, v0, 0.0f, 0.0f}, {t1, v1, 0.0f, 0.0f}});
 }
 
-Curve Curve::FromJson(const nlohmann::json& json) {
-  if (!json.is_array() || json.empty()) throw std::invalid_argument("expected an array of keys");
-  std::vector<AuthoredKey> authored;
-  authored.reserve(json.size());
-  for (size_t i = 0; i < json.size(); ++i) authored.push_back(ReadKey(json[i], i));
+Curve Curve::FromAuthored(std::vector<AuthoredKey> authored) {
   std::stable_sort(authored.begin(), authored.end(),
                    [](const AuthoredKey& a, const AuthoredKey& b) { return a.key.time < b.key.time; });
-
   std::vector<Keyframe> keys;
   keys.reserve(authored.size());
   for (const AuthoredKey& a : authored) keys.push_back(a.key);
   for (size_t i = 0; i < keys.size(); ++i) {
-    if (!authored[i].hasIn && !authored[i].hasOut) keys[i].inTangent = keys[i].outTangent = SmoothTangent(keys, i);
+    if (!authored[i].hasTangents) keys[i].inTangent = keys[i].outTangent = SmoothTangent(keys, i);
   }
   Curve curve;
   curve.keys = std::move(keys);

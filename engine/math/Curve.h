@@ -1,8 +1,6 @@
 #pragma once
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 namespace engine {
 
 // Tangents are slopes (value per unit of time). An infinite tangent holds the value flat until
@@ -12,6 +10,12 @@ struct Keyframe {
   float value = 0.0f;
   float inTangent = 0.0f;
   float outTangent = 0.0f;
+};
+
+// A key as content gives it: one given without tangents gets a smooth one from its neighbours.
+struct AuthoredKey {
+  Keyframe key;
+  bool hasTangents = false;
 };
 
 // A keyframed float curve: cubic Hermite between keys, constant before the first key and after the
@@ -30,9 +34,8 @@ class Curve {
 
   static Curve Linear(float t0, float v0, float t1, float v1);
   static Curve EaseInOut(float t0, float v0, float t1, float v1);
-  // An array of keys, each [time, value], [time, value, in, out] or {"t", "v", "in", "out"}.
-  // Throws std::invalid_argument naming the bad key.
-  static Curve FromJson(const nlohmann::json& json);
+  // Sorted by time; keys at equal times keep their order.
+  static Curve FromAuthored(std::vector<AuthoredKey> keys);
 
  private:
   std::vector<Keyframe> keys;

@@ -92,6 +92,34 @@ Vec3 LerpUnclamped(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * Clamp01(t); }
 Color Lerp(Color a, Color b, float t) { return a + (b - a) * Clamp01(t); }
 
+Color Hex(std::uint32_t rgb) {
+  return Color(static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+               static_cast<float>(rgb & 0xFF) / 255.0f, 1.0f);
+}
+
+std::optional<Color> ParseHexColor(std::string_view text) {
+  if (text.empty() || text[0] != '#') return std::nullopt;
+  const std::string_view digits = text.substr(1);
+  const size_t n = digits.size();
+  if (n != 3 && n != 4 && n != 6 && n != 8) return std::nullopt;
+  const auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  // One digit a channel stands for that digit twice ("#f80" is "#ff8800").
+  const size_t width = n <= 4 ? 1 : 2;
+  Color color(1.0f);
+  for (size_t channel = 0; channel < n / width; ++channel) {
+    const int high = digit(digits[channel * width]);
+    const int low = digit(digits[channel * width + width - 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    color[static_cast<int>(channel)] = static_cast<float>(high * 16 + low) / 255.0f;
+  }
+  return color;
+}
+
 float MoveTowards(float current, float target, float maxDelta) {
   if (std::abs(target - current) <= maxDelta) return target;
   return current + Sign(target - current) * maxDelta;

@@ -6,6 +6,10 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
 namespace engine {
 
 using Vec2 = glm::vec2;
@@ -55,6 +59,9 @@ Vec3 Lerp(Vec3 a, Vec3 b, float t);
 Vec3 LerpUnclamped(Vec3 a, Vec3 b, float t);
 Vec2 Lerp(Vec2 a, Vec2 b, float t);
 Color Lerp(Color a, Color b, float t);
+Color Hex(std::uint32_t rgb);  // 0xRRGGBB, opaque
+// "#rgb", "#rgba", "#rrggbb" or "#rrggbbaa"; nothing for any other text.
+std::optional<Color> ParseHexColor(std::string_view text);
 float MoveTowards(float current, float target, float maxDelta);
 Vec2 MoveTowards(Vec2 current, Vec2 target, float maxDelta);
 Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta);

@@ -6,17 +6,14 @@ namespace engine {
 
 namespace {
 float Seconds(const JsonReader& reader, const char* field, float def) {
-  const float value = reader.OptionalFloat(field, def);
-  if (value < 0.0f) reader.Fail(field, "must not be negative");
-  return value;
+  return static_cast<float>(reader.OptionalNumberIn(field, def, 0.0, JsonReader::NO_LIMIT));
 }
 }  // namespace
 
 OfflineAdsSettings OfflineAdsSettings::FromJson(const JsonReader& reader) {
   OfflineAdsSettings s;
   s.readyDelaySeconds = Seconds(reader, "readyDelaySeconds", s.readyDelaySeconds);
-  s.fill = reader.OptionalFloat("fill", s.fill);
-  if (s.fill < 0.0f || s.fill > 1.0f) reader.Fail("fill", "must be between 0 and 1");
+  s.fill = static_cast<float>(reader.OptionalNumberIn("fill", s.fill, 0.0, 1.0));
   s.retrySeconds = Seconds(reader, "retrySeconds", s.retrySeconds);
   s.interstitialCloseSeconds = Seconds(reader, "interstitialCloseSeconds", s.interstitialCloseSeconds);
   s.rewardedSeconds = Seconds(reader, "rewardedSeconds", s.rewardedSeconds);

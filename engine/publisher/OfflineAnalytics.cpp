@@ -55,11 +55,10 @@ void OfflineAnalytics::DeclareAbTest(const std::string& test, std::vector<std::s
 }
 
 void OfflineAnalytics::LoadAbTests(const JsonReader& tests) {
-  if (!tests.Json().is_object()) tests.Fail("expected an object of tests, each a list of groups");
-  for (const auto& [name, value] : tests.Json().items()) {
+  for (const auto& [name, value] : tests.Members()) {
     std::vector<std::string> groups;
-    for (const JsonReader& group : tests.Array(name)) groups.push_back(group.AsString());
-    if (groups.empty()) tests.Fail(name, "needs at least one group");
+    for (const JsonReader& group : value.AsArray()) groups.push_back(group.AsString());
+    if (groups.empty()) value.Fail("expected at least one group");
     DeclareAbTest(name, std::move(groups));
   }
 }
@@ -69,23 +68,20 @@ void OfflineAnalytics::SetRemoteVariable(const std::string& name, const std::str
 }
 
 void OfflineAnalytics::LoadRemoteVariables(const JsonReader& variables) {
-  const nlohmann::json& json = variables.Json();
-  if (!json.is_object()) variables.Fail("expected an object of variables");
-  for (const auto& [name, value] : json.items()) {
-    if (value.is_string()) SetRemoteVariable(name, value.get<std::string>());
-    else if (value.is_boolean()) SetRemoteVariable(name, value.get<bool>() ? "true" : "false");
-    else if (value.is_number()) SetRemoteVariable(name, value.dump());
-    else variables.Fail(name, "expected a text, a number or true/false");
+  for (const auto& [name, value] : variables.Members()) {
+    if (value.IsString()) SetRemoteVariable(name, value.AsString());
+    else if (value.IsBool()) SetRemoteVariable(name, value.AsBool() ? "true" : "false");
+    else if (value.IsNumber()) SetRemoteVariable(name, value.Json().dump());  // as written: "3", "0.25"
+    else value.Fail("expected a text, a number or true/false");
   }
 }
 
 void OfflineAnalytics::LoadConfiguration() {
   if (Resources::Exists("config/game.json")) {
-    const JsonReader game(Resources::LoadJson("config/game"), "config/game.json");
+    const JsonReader game = Resources::Read("config/game");
     if (game.Has("abTests")) LoadAbTests(game.Object("abTests"));
   }
-  if (Resources::Exists("config/remote.json"))
-    LoadRemoteVariables(JsonReader(Resources::LoadJson("config/remote"), "config/remote.json"));
+  if (Resources::Exists("config/remote.json")) LoadRemoteVariables(Resources::Read("config/remote"));
 }
 
 void OfflineAnalytics::OverrideAbGroup(const std::string& test, const std::string& group) {

@@ -5,8 +5,8 @@
 
 namespace engine {
 
-// Bad or missing content. what() is one line: "<file>: <field>: <message>" (no field part when
-// the whole file is at fault).
+// Bad or missing content. what() is one line, "<file>: field '<field>': <message>", without the
+// field part when the whole file is at fault.
 class ContentError : public std::runtime_error {
  public:
   ContentError(std::string file, std::string field, std::string message)
@@ -21,7 +21,7 @@ class ContentError : public std::runtime_error {
 
  private:
   static std::string Line(const std::string& file, const std::string& field, const std::string& message) {
-    return field.empty() ? file + ": " + message : file + ": " + field + ": " + message;
+    return field.empty() ? file + ": " + message : file + ": field '" + field + "': " + message;
   }
 
   std::string file;

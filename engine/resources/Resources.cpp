@@ -115,21 +115,8 @@ nlohmann::json ParseJson(const std::string& text, const std::string& shown) {
   }
 }
 
-}  // namespace
-
-void Resources::SetRoot(std::string newRoot) { root = std::move(newRoot); }
-
-const std::string& Resources::Root() {
-  if (root.empty()) root = DefaultRoot();
-  return root;
-}
-
-nlohmann::json Resources::LoadJson(const std::string& path) {
-  const Located located = LocateFile(path, ".json");
-  return ParseJson(ReadFile(located), located.shown);
-}
-
-std::vector<Resources::NamedJson> Resources::LoadAllJson(const std::string& folder) {
+// The JSON of every *.json of a folder with the name it is shown by, in natural order.
+std::vector<std::pair<std::string, Located>> FolderFiles(const std::string& folder) {
   const Located located = Locate(folder, "");
   std::error_code ec;
   if (!located.found || !fs::is_directory(located.disk, ec)) throw ContentError(located.shown, "", "folder not found");
@@ -140,15 +127,35 @@ std::vector<Resources::NamedJson> Resources::LoadAllJson(const std::string& fold
   }
   if (ec) throw ContentError(located.shown, "", "cannot list the folder: " + ec.message());
 
-  std::sort(files.begin(), files.end(),
-            [](const fs::path& a, const fs::path& b) { return NaturalLess(a.stem().string(), b.stem().string()); });
-  std::vector<NamedJson> loaded;
-  loaded.reserve(files.size());
-  for (const fs::path& file : files) {
-    const Located entry{file, located.shown + "/" + file.filename().string(), true};
-    loaded.emplace_back(file.stem().string(), ParseJson(ReadFile(entry), entry.shown));
-  }
-  return loaded;
+  std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+    return Resources::NaturalLess(a.stem().string(), b.stem().string());
+  });
+  std::vector<std::pair<std::string, Located>> entries;
+  entries.reserve(files.size());
+  for (const fs::path& file : files)
+    entries.emplace_back(file.stem().string(), Located{file, located.shown + "/" + file.filename().string(), true});
+  return entries;
+}
+
+}  // namespace
+
+void Resources::SetRoot(std::string newRoot) { root = std::move(newRoot); }
+
+const std::string& Resources::Root() {
+  if (root.empty()) root = DefaultRoot();
+  return root;
+}
+
+JsonReader Resources::Read(const std::string& path) {
+  const Located located = LocateFile(path, ".json");
+  return JsonReader(ParseJson(ReadFile(located), located.shown), located.shown);
+}
+
+std::vector<Resources::NamedContent> Resources::ReadAll(const std::string& folder) {
+  std::vector<NamedContent> read;
+  for (const auto& [name, entry] : FolderFiles(folder))
+    read.emplace_back(name, JsonReader(ParseJson(ReadFile(entry), entry.shown), entry.shown));
+  return read;
 }
 
 std::string Resources::ReadText(const std::string& path) { return ReadFile(LocateFile(path, "")); }

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/resources/JsonReader.h"
+
 namespace engine {
 
 // Assets under one root folder. Paths are relative to the root, '/'-separated, and matched
@@ -14,16 +16,18 @@ namespace engine {
 // root, missing files and bad JSON throw ContentError naming the file.
 class Resources {
  public:
-  using NamedJson = std::pair<std::string, nlohmann::json>;
+  using NamedContent = std::pair<std::string, JsonReader>;
 
   // An empty root restores the default: `assets` beside the running executable.
   static void SetRoot(std::string root);
   static const std::string& Root();
 
+  // A content file, read through a JsonReader that names it as found on disk ("fruits/Tomato.json").
   // ".json" is added unless the path already ends with it.
-  static nlohmann::json LoadJson(const std::string& path);
+  static JsonReader Read(const std::string& path);
   // Every *.json of the folder, named by file name without extension, in natural order (Level2 before Level10).
-  static std::vector<NamedJson> LoadAllJson(const std::string& folder);
+  static std::vector<NamedContent> ReadAll(const std::string& folder);
+
   static std::string ReadText(const std::string& path);
 
   static bool Exists(const std::string& path);

@@ -63,8 +63,8 @@ void EventSystem::Process() {
   const Input& input = world_.input;
   const Vec2 point = input.PointerPosition();
   const std::vector<Graphic*> hits = RaycastAll(point);
-  pointerOverUi_ = !hits.empty();
   Selectable* under = hits.empty() ? nullptr : HandlerOf(*hits.front());
+  pointerOverUi_ = under && under->IsInteractable();
 
   if (input.GetPointerDown()) Press(under);
   if (Selectable* pressed = pressed_.Get()) {

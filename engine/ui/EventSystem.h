@@ -32,7 +32,8 @@ class EventSystem : public Subsystem {
   void SetSelectedObject(SceneObject* object);
   SceneObject* PressedObject();
   InputField* FocusedInputField();  // the selected input field, for the platform's text entry
-  bool IsPointerOverUI();           // a raycast target is under the pointer this frame
+  // An element that takes presses is under the pointer this frame: pictures and text alone are not.
+  bool IsPointerOverUI();
 
   // Raycast targets under a screen point, top-most first.
   std::vector<Graphic*> RaycastAll(Vec2 screenPoint) const;

@@ -7,15 +7,11 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/resources/ContentError.h"
+#include "engine/resources/JsonReader.h"
 #include "engine/ui/VectorCanvas.h"
 #include "engine/ui/VectorPath.h"
 
 namespace engine {
-
-using nlohmann::json;
 
 namespace {
 
@@ -45,64 +41,31 @@ using Layers = std::vector<std::unique_ptr<Layer>>;
 // Draws one description into a canvas, reporting the first thing that does not fit.
 class IconPainter {
  public:
-  IconPainter(std::string icon, const std::map<std::string, std::unique_ptr<json>>& known, int width, int height,
-              Layers& layers)
+  IconPainter(std::string icon, const std::map<std::string, JsonReader>& known, int width, int height, Layers& layers)
       : icon(std::move(icon)), known(known), width(width), height(height), layers(layers) {}
 
-  void DrawShapes(VectorCanvas& canvas, const json& shapes, const std::string& at, const Similarity& xf, size_t depth);
+  void DrawShapes(VectorCanvas& canvas, const JsonReader& shapes, const Similarity& xf, size_t depth);
 
  private:
   std::string icon;
-  const std::map<std::string, std::unique_ptr<json>>& known;
+  const std::map<std::string, JsonReader>& known;
   int width, height;
   Layers& layers;                    // one per depth of nesting, kept clear between uses
   std::vector<std::string> drawing;  // icons being drawn through "icon", to catch loops
 
-  [[noreturn]] void Fail(const std::string& field, const std::string& what) const {
-    throw ContentError("icon '" + icon + "'", field, what);
-  }
-  const json& Require(const json& obj, const std::string& at, const char* key) const {
-    const auto it = obj.find(key);
-    if (it == obj.end()) Fail(at + "." + key, "missing");
-    return *it;
-  }
-  float Number(const json& v, const std::string& field) const {
-    if (!v.is_number()) Fail(field, "expected a number");
-    return v.get<float>();
-  }
-  float Number(const json& obj, const std::string& at, const char* key) const {
-    return Number(Require(obj, at, key), at + "." + key);
-  }
-  float Number(const json& obj, const std::string& at, const char* key, float fallback) const {
-    return obj.contains(key) ? Number(obj, at, key) : fallback;
-  }
-  Vec2 Point(const json& v, const std::string& field) const {
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) Fail(field, "expected [x, y]");
-    return Vec2(v[0].get<float>(), v[1].get<float>());
-  }
-  Vec2 Point(const json& obj, const std::string& at, const char* key) const {
-    return Point(Require(obj, at, key), at + "." + key);
-  }
-  Vec2 Point(const json& obj, const std::string& at, const char* key, Vec2 fallback) const {
-    return obj.contains(key) ? Point(obj, at, key) : fallback;
-  }
-  std::vector<Vec2> Points(const json& obj, const std::string& at, const Similarity& xf) const {
-    const json& list = Require(obj, at, "points");
-    if (!list.is_array() || list.size() < 2) Fail(at + ".points", "expected a list of at least two [x, y]");
+  std::vector<Vec2> Points(const JsonReader& shape, const Similarity& xf) const {
+    const std::vector<JsonReader> list = shape.Array("points");
+    if (list.size() < 2) shape.Fail("points", "expected a list of at least two [x, y]");
     std::vector<Vec2> points;
-    for (size_t i = 0; i < list.size(); ++i)
-      points.push_back(xf.Point(Point(list[i], at + ".points[" + std::to_string(i) + "]")));
+    for (const JsonReader& point : list) points.push_back(xf.Point(point.AsVec2()));
     return points;
   }
-  Color ParseColor(const json& v, const std::string& field) const;
-  VectorPaint ParsePaint(const json& v, const std::string& field, const Similarity& xf) const;
-  EFillRule Rule(const json& shape, const std::string& at) const;
-  void CheckFields(const json& shape, const std::string& at, std::initializer_list<const char*> allowed) const;
-  Similarity LocalTransform(const json& shape, const std::string& at) const;
-  VectorPath ParsePathData(const json& shape, const std::string& at, const Similarity& xf) const;
-  void DrawShape(VectorCanvas& canvas, const json& shape, const std::string& at, const Similarity& xf, size_t depth);
-  void DrawGroup(VectorCanvas& canvas, const json& shapes, const json& group, const std::string& shapesAt,
-                 const std::string& at, const Similarity& xf, size_t depth);
+  VectorPaint ParsePaint(const JsonReader& paint, const Similarity& xf) const;
+  Similarity LocalTransform(const JsonReader& shape) const;
+  VectorPath ParsePathData(const JsonReader& shape, const Similarity& xf) const;
+  void DrawShape(VectorCanvas& canvas, const JsonReader& shape, const Similarity& xf, size_t depth);
+  void DrawGroup(VectorCanvas& canvas, const JsonReader& shapes, const JsonReader& group, const Similarity& xf,
+                 size_t depth);
   Layer& LayerAt(size_t depth) {
     if (layers.size() <= depth) layers.resize(depth + 1);
     if (!layers[depth] || layers[depth]->texture.width != width || layers[depth]->texture.height != height)
@@ -112,87 +75,46 @@ class IconPainter {
   }
 };
 
-Color IconPainter::ParseColor(const json& v, const std::string& field) const {
-  if (v.is_string()) {
-    const std::string s = v.get<std::string>();
-    const size_t n = s.size() - 1;
-    if (s.empty() || s[0] != '#' || (n != 3 && n != 4 && n != 6 && n != 8) ||
-        s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
-      Fail(field, "expected a colour like \"#ffcc00\", got \"" + s + "\"");
-    const bool shortForm = n <= 4;
-    Color c(1.0f);
-    for (size_t i = 0; i < (shortForm ? n : n / 2); ++i) {
-      const int value =
-          shortForm ? std::stoi(std::string(2, s[1 + i]), nullptr, 16) : std::stoi(s.substr(1 + 2 * i, 2), nullptr, 16);
-      c[static_cast<int>(i)] = value / 255.0f;
-    }
-    return c;
-  }
-  if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
-    Color c(1.0f);
-    for (size_t i = 0; i < v.size(); ++i) c[static_cast<int>(i)] = Number(v[i], field + "[" + std::to_string(i) + "]");
-    return c;
-  }
-  Fail(field, "expected a colour");
-}
+enum class EGradient { Linear, Radial };
+constexpr Named<EGradient> GRADIENTS[] = {{"linear", EGradient::Linear}, {"radial", EGradient::Radial}};
+constexpr Named<EFillRule> RULES[] = {{"nonzero", EFillRule::NonZero}, {"evenodd", EFillRule::EvenOdd}};
+constexpr Named<EBlend> BLENDS[] = {{"over", EBlend::Over}, {"erase", EBlend::Erase}};
 
-VectorPaint IconPainter::ParsePaint(const json& v, const std::string& field, const Similarity& xf) const {
-  if (!v.is_object()) return VectorPaint(ParseColor(v, field));
-  const std::string kind = v.value("type", "");
+VectorPaint IconPainter::ParsePaint(const JsonReader& paint, const Similarity& xf) const {
+  if (!paint.IsObject()) return VectorPaint(paint.AsColor());
   std::vector<VectorPaint::Stop> stops;
-  if (v.contains("stops")) {
-    const json& list = v["stops"];
-    if (!list.is_array() || list.empty()) Fail(field + ".stops", "expected [[position, colour], ...]");
-    for (size_t i = 0; i < list.size(); ++i) {
-      const std::string at = field + ".stops[" + std::to_string(i) + "]";
-      if (!list[i].is_array() || list[i].size() != 2) Fail(at, "expected [position, colour]");
-      stops.push_back({Number(list[i][0], at), ParseColor(list[i][1], at)});
+  if (paint.Has("stops")) {
+    const std::vector<JsonReader> list = paint.Array("stops");
+    if (list.empty()) paint.Fail("stops", "expected [[position, colour], ...]");
+    for (const JsonReader& stop : list) {
+      const std::vector<JsonReader> pair = stop.IsArray() ? stop.AsArray() : std::vector<JsonReader>{};
+      if (pair.size() != 2) stop.Fail("expected [position, colour]");
+      stops.push_back({pair[0].AsFloat(), pair[1].AsColor()});
     }
   } else {
-    const json& list = Require(v, field, "colors");
-    if (!list.is_array() || list.empty()) Fail(field + ".colors", "expected a list of colours");
+    const std::vector<JsonReader> list = paint.Array("colors");
+    if (list.empty()) paint.Fail("colors", "expected a list of colours");
     for (size_t i = 0; i < list.size(); ++i) {
       const float position = list.size() == 1 ? 0.0f : static_cast<float>(i) / (list.size() - 1);
-      stops.push_back({position, ParseColor(list[i], field + ".colors[" + std::to_string(i) + "]")});
+      stops.push_back({position, list[i].AsColor()});
     }
   }
-  if (kind == "linear")
-    return VectorPaint::Linear(xf.Point(Point(v, field, "from")), xf.Point(Point(v, field, "to")), stops);
-  if (kind == "radial")
-    return VectorPaint::Radial(xf.Point(Point(v, field, "center")), xf.scale * Number(v, field, "radius"), stops);
-  Fail(field + ".type", "expected \"linear\" or \"radial\"");
+  if (paint.OneOf("type", GRADIENTS) == EGradient::Linear)
+    return VectorPaint::Linear(xf.Point(paint.Vec2("from")), xf.Point(paint.Vec2("to")), stops);
+  return VectorPaint::Radial(xf.Point(paint.Vec2("center")), xf.scale * paint.Float("radius"), stops);
 }
 
-EFillRule IconPainter::Rule(const json& shape, const std::string& at) const {
-  const std::string rule = shape.value("rule", "nonzero");
-  if (rule == "nonzero") return EFillRule::NonZero;
-  if (rule == "evenodd") return EFillRule::EvenOdd;
-  Fail(at + ".rule", "expected \"nonzero\" or \"evenodd\"");
-}
-
-void IconPainter::CheckFields(const json& shape, const std::string& at,
-                              std::initializer_list<const char*> allowed) const {
-  for (const auto& [key, value] : shape.items()) {
-    if (key == "type" ||
-        std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }) != allowed.end())
-      continue;
-    Fail(at + "." + key, "unknown field");
-  }
-}
-
-Similarity IconPainter::LocalTransform(const json& shape, const std::string& at) const {
-  const Vec2 pivot = Point(shape, at, "pivot", Vec2(0.5f, 0.5f * height / width));
-  const Vec2 translate = Point(shape, at, "translate", Vec2(0.0f));
-  Similarity local{Number(shape, at, "scale", 1.0f), Number(shape, at, "rotate", 0.0f), Vec2(0.0f)};
+Similarity IconPainter::LocalTransform(const JsonReader& shape) const {
+  const Vec2 pivot = shape.OptionalVec2("pivot", Vec2(0.5f, 0.5f * height / width));
+  const Vec2 translate = shape.OptionalVec2("translate", Vec2(0.0f));
+  Similarity local{shape.OptionalFloat("scale", 1.0f), shape.OptionalFloat("rotate", 0.0f), Vec2(0.0f)};
   local.offset = pivot + translate - local.Point(pivot);  // turn and scale about the pivot
   return local;
 }
 
-VectorPath IconPainter::ParsePathData(const json& shape, const std::string& at, const Similarity& xf) const {
-  const json& d = Require(shape, at, "d");
-  const std::string field = at + ".d";
-  if (!d.is_string()) Fail(field, "expected a path string");
-  const std::string s = d.get<std::string>();
+VectorPath IconPainter::ParsePathData(const JsonReader& shape, const Similarity& xf) const {
+  const std::string s = shape.String("d");
+  const auto fail = [&](const std::string& message) { shape.Fail("d", message); };
   VectorPath path;
   size_t i = 0;
   char command = 0;
@@ -205,7 +127,7 @@ VectorPath IconPainter::ParsePathData(const json& shape, const std::string& at, 
     const char* begin = s.c_str() + i;
     char* end = nullptr;
     const float value = std::strtof(begin, &end);
-    if (end == begin) Fail(field, "expected a number at character " + std::to_string(i) + " of \"" + s + "\"");
+    if (end == begin) fail("expected a number at character " + std::to_string(i) + " of \"" + s + "\"");
     i += static_cast<size_t>(end - begin);
     return value;
   };
@@ -218,7 +140,7 @@ VectorPath IconPainter::ParsePathData(const json& shape, const std::string& at, 
     skip();
     if (i >= s.size()) break;
     if (std::isalpha(static_cast<unsigned char>(s[i]))) command = s[i++];
-    else if (command == 0) Fail(field, "expected a command letter at character " + std::to_string(i));
+    else if (command == 0) fail("expected a command letter at character " + std::to_string(i));
     const bool relative = std::islower(static_cast<unsigned char>(command));
     switch (std::toupper(static_cast<unsigned char>(command))) {
       case 'M':
@@ -256,44 +178,39 @@ VectorPath IconPainter::ParsePathData(const json& shape, const std::string& at, 
         current = start;
         command = 0;
         break;
-      default: Fail(field, std::string("unknown path command '") + command + "'");
+      default: fail(std::string("unknown path command '") + command + "'");
     }
   }
   return path;
 }
 
-void IconPainter::DrawShapes(VectorCanvas& canvas, const json& shapes, const std::string& at, const Similarity& xf,
-                             size_t depth) {
-  if (!shapes.is_array()) Fail(at, "expected a list of shapes");
-  for (size_t i = 0; i < shapes.size(); ++i)
-    DrawShape(canvas, shapes[i], at + "[" + std::to_string(i) + "]", xf, depth);
+void IconPainter::DrawShapes(VectorCanvas& canvas, const JsonReader& shapes, const Similarity& xf, size_t depth) {
+  for (const JsonReader& shape : shapes.AsArray()) DrawShape(canvas, shape, xf, depth);
 }
 
-void IconPainter::DrawGroup(VectorCanvas& canvas, const json& shapes, const json& group, const std::string& shapesAt,
-                            const std::string& at, const Similarity& xf, size_t depth) {
-  const Similarity base = xf.Then(LocalTransform(group, at));
+void IconPainter::DrawGroup(VectorCanvas& canvas, const JsonReader& shapes, const JsonReader& group,
+                            const Similarity& xf, size_t depth) {
+  const Similarity base = xf.Then(LocalTransform(group));
   Similarity step;  // one repeat's move, about the group's pivot
   int count = 1;
-  if (group.contains("repeat")) {
-    const json& r = group["repeat"];
-    const std::string rat = at + ".repeat";
-    if (!r.is_object()) Fail(rat, "expected {count, rotate, translate}");
-    count = static_cast<int>(Number(r, rat, "count"));
-    if (count < 1 || count > 360) Fail(rat + ".count", "expected 1 to 360");
-    const Vec2 pivot = Point(group, at, "pivot", Vec2(0.5f, 0.5f * height / width));
-    step.rotation = Number(r, rat, "rotate", 0.0f);
-    step.offset = pivot + Point(r, rat, "translate", Vec2(0.0f)) - step.Point(pivot);
+  if (group.Has("repeat")) {
+    const JsonReader repeat = group.Object("repeat");
+    count = repeat.IntIn("count", 1, 360);
+    const Vec2 pivot = group.OptionalVec2("pivot", Vec2(0.5f, 0.5f * height / width));
+    step.rotation = repeat.OptionalFloat("rotate", 0.0f);
+    step.offset = pivot + repeat.OptionalVec2("translate", Vec2(0.0f)) - step.Point(pivot);
   }
-  const float opacity = std::clamp(Number(group, at, "opacity", 1.0f), 0.0f, 1.0f);
+  const float opacity = std::clamp(group.OptionalFloat("opacity", 1.0f), 0.0f, 1.0f);
   // Effects and opacity act on the group alone, so those need a layer of its own.
-  const bool ownLayer = opacity < 1.0f || std::any_of(shapes.begin(), shapes.end(), [](const json& s) {
-                          const std::string type = s.is_object() ? s.value("type", "") : "";
+  const std::vector<JsonReader> list = shapes.AsArray();
+  const bool ownLayer = opacity < 1.0f || std::any_of(list.begin(), list.end(), [](const JsonReader& s) {
+                          const std::string type = s.IsObject() ? s.OptionalString("type", "") : "";
                           return type == "shadow" || type == "outline";
                         });
   VectorCanvas& layer = ownLayer ? LayerAt(depth).canvas : canvas;
   Similarity instance = base;
   for (int k = 0; k < count; ++k) {
-    DrawShapes(layer, shapes, shapesAt, instance, depth + 1);
+    DrawShapes(layer, shapes, instance, depth + 1);
     instance = instance.Then(step);
   }
   if (!ownLayer) return;
@@ -301,130 +218,137 @@ void IconPainter::DrawGroup(VectorCanvas& canvas, const json& shapes, const json
   layer.Clear();
 }
 
-void IconPainter::DrawShape(VectorCanvas& canvas, const json& shape, const std::string& at, const Similarity& xf,
-                            size_t depth) {
-  if (!shape.is_object()) Fail(at, "expected a shape object");
-  const json& typeValue = Require(shape, at, "type");
-  if (!typeValue.is_string()) Fail(at + ".type", "expected a string");
-  const std::string type = typeValue.get<std::string>();
+enum class EShape { Shadow, Outline, Group, Icon, Circle, Ellipse, Rect, Arc, Star, Polygon, Polyline, Path };
+constexpr Named<EShape> SHAPES[] = {
+    {"shadow", EShape::Shadow}, {"outline", EShape::Outline}, {"group", EShape::Group},       {"icon", EShape::Icon},
+    {"circle", EShape::Circle}, {"ellipse", EShape::Ellipse}, {"rect", EShape::Rect},         {"arc", EShape::Arc},
+    {"star", EShape::Star},     {"polygon", EShape::Polygon}, {"polyline", EShape::Polyline}, {"path", EShape::Path},
+};
+
+void IconPainter::DrawShape(VectorCanvas& canvas, const JsonReader& shape, const Similarity& xf, size_t depth) {
+  if (!shape.IsObject()) shape.Fail("expected a shape object");
+  const EShape type = shape.OneOf("type", SHAPES);
   const float s = xf.scale;
 
-  if (type == "shadow") {
-    CheckFields(shape, at, {"offset", "blur", "color"});
-    canvas.AddShadow(s * Point(shape, at, "offset", Vec2(0.0f, -0.02f)), s * Number(shape, at, "blur", 0.02f),
-                     ParseColor(Require(shape, at, "color"), at + ".color"));
-    return;
-  }
-  if (type == "outline") {
-    CheckFields(shape, at, {"width", "color"});
-    canvas.AddOutline(s * Number(shape, at, "width"), ParseColor(Require(shape, at, "color"), at + ".color"));
-    return;
-  }
-  static const char* const TRANSFORM[] = {"translate", "scale", "rotate", "pivot", "opacity"};
-  if (type == "group") {
-    CheckFields(shape, at, {TRANSFORM[0], TRANSFORM[1], TRANSFORM[2], TRANSFORM[3], TRANSFORM[4], "shapes", "repeat"});
-    DrawGroup(canvas, Require(shape, at, "shapes"), shape, at + ".shapes", at, xf, depth);
-    return;
-  }
-  if (type == "icon") {
-    CheckFields(shape, at, {TRANSFORM[0], TRANSFORM[1], TRANSFORM[2], TRANSFORM[3], TRANSFORM[4], "name"});
-    const json& nameValue = Require(shape, at, "name");
-    const std::string name = nameValue.is_string() ? nameValue.get<std::string>() : "";
-    const auto it = known.find(name);
-    if (it == known.end()) Fail(at + ".name", "no icon named '" + name + "'");
-    if (name == icon || std::find(drawing.begin(), drawing.end(), name) != drawing.end())
-      Fail(at + ".name", "icon '" + name + "' draws itself");
-    const json& other = *it->second;
-    if (!other.is_object()) Fail(at + ".name", "icon '" + name + "' is not a description");
-    drawing.push_back(name);
-    DrawGroup(canvas, Require(other, "'" + name + "'", "shapes"), shape, "'" + name + "'.shapes", at, xf, depth);
-    drawing.pop_back();
-    return;
+  switch (type) {
+    case EShape::Shadow:
+      shape.OnlyFields({"type", "offset", "blur", "color"});
+      canvas.AddShadow(s * shape.OptionalVec2("offset", Vec2(0.0f, -0.02f)), s * shape.OptionalFloat("blur", 0.02f),
+                       shape.Color("color"));
+      return;
+    case EShape::Outline:
+      shape.OnlyFields({"type", "width", "color"});
+      canvas.AddOutline(s * shape.Float("width"), shape.Color("color"));
+      return;
+    case EShape::Group:
+      shape.OnlyFields({"type", "translate", "scale", "rotate", "pivot", "opacity", "shapes", "repeat"});
+      DrawGroup(canvas, shape.Value("shapes"), shape, xf, depth);
+      return;
+    case EShape::Icon: {
+      shape.OnlyFields({"type", "translate", "scale", "rotate", "pivot", "opacity", "name"});
+      const std::string name = shape.String("name");
+      const auto it = known.find(name);
+      if (it == known.end()) shape.Fail("name", "no icon named '" + name + "'");
+      if (name == icon || std::find(drawing.begin(), drawing.end(), name) != drawing.end())
+        shape.Fail("name", "icon '" + name + "' draws itself");
+      drawing.push_back(name);
+      DrawGroup(canvas, it->second.Value("shapes"), shape, xf, depth);
+      drawing.pop_back();
+      return;
+    }
+    default: break;
   }
 
-  const bool hasFill = shape.contains("fill");
-  const bool hasStroke = shape.contains("stroke");
-  if (!hasFill && !hasStroke) Fail(at, "needs a \"fill\" or a \"stroke\"");
+  const bool hasFill = shape.Has("fill");
+  const bool hasStroke = shape.Has("stroke");
+  if (!hasFill && !hasStroke) shape.Fail("expected a \"fill\" or a \"stroke\"");
   VectorPaint fill, stroke;
   float strokeWidth = 0.0f;
-  const EBlend blend = [&] {
-    const std::string b = shape.value("blend", "over");
-    if (b == "over") return EBlend::Over;
-    if (b == "erase") return EBlend::Erase;
-    Fail(at + ".blend", "expected \"over\" or \"erase\"");
-  }();
+  const EBlend blend = shape.OptionalOneOf("blend", BLENDS, EBlend::Over);
   if (hasFill) {
-    fill = ParsePaint(shape["fill"], at + ".fill", xf);
+    fill = ParsePaint(shape.Value("fill"), xf);
     fill.blend = blend;
   }
   if (hasStroke) {
-    const json& st = shape["stroke"];
-    if (!st.is_object()) Fail(at + ".stroke", "expected {width, color}");
-    strokeWidth = s * Number(st, at + ".stroke", "width");
-    stroke = ParsePaint(Require(st, at + ".stroke", "color"), at + ".stroke.color", xf);
+    const JsonReader st = shape.Object("stroke");
+    strokeWidth = s * st.Float("width");
+    stroke = ParsePaint(st.Value("color"), xf);
     stroke.blend = blend;
   }
 
-  if (type == "circle") {
-    CheckFields(shape, at, {"fill", "stroke", "blend", "center", "radius"});
-    const Vec2 c = xf.Point(Point(shape, at, "center"));
-    const float r = s * Number(shape, at, "radius");
-    if (hasFill) canvas.FillCircle(c, r, fill);
-    if (hasStroke) canvas.StrokeCircle(c, r, strokeWidth, stroke);
-  } else if (type == "ellipse") {
-    CheckFields(shape, at, {"fill", "stroke", "blend", "center", "radii", "rotation"});
-    const Vec2 c = xf.Point(Point(shape, at, "center"));
-    const Vec2 radii = s * Point(shape, at, "radii");
-    const float rotation = xf.rotation + Number(shape, at, "rotation", 0.0f);
-    if (hasFill) canvas.FillEllipse(c, radii, rotation, fill);
-    if (hasStroke) canvas.StrokeEllipse(c, radii, rotation, strokeWidth, stroke);
-  } else if (type == "rect") {
-    CheckFields(shape, at, {"fill", "stroke", "blend", "center", "size", "radius", "rotation"});
-    const Vec2 c = xf.Point(Point(shape, at, "center"));
-    const Vec2 size = s * Point(shape, at, "size");
-    const float radius = s * Number(shape, at, "radius", 0.0f);
-    const float rotation = xf.rotation + Number(shape, at, "rotation", 0.0f);
-    if (hasFill) canvas.FillRoundRect(c, size, radius, rotation, fill);
-    if (hasStroke) canvas.StrokeRoundRect(c, size, radius, rotation, strokeWidth, stroke);
-  } else if (type == "arc") {
-    CheckFields(shape, at, {"fill", "stroke", "blend", "center", "radius", "from", "to"});
-    const Vec2 c = xf.Point(Point(shape, at, "center"));
-    const float r = s * Number(shape, at, "radius");
-    const float from = xf.rotation + Number(shape, at, "from"), to = xf.rotation + Number(shape, at, "to");
-    if (hasFill) {
-      VectorPath pie;
-      pie.MoveTo(c);
-      pie.ArcTo(c, r, from, to);
-      pie.Close();
-      canvas.FillPath(pie, EFillRule::NonZero, fill);
+  switch (type) {
+    case EShape::Circle: {
+      shape.OnlyFields({"type", "fill", "stroke", "blend", "center", "radius"});
+      const Vec2 c = xf.Point(shape.Vec2("center"));
+      const float r = s * shape.Float("radius");
+      if (hasFill) canvas.FillCircle(c, r, fill);
+      if (hasStroke) canvas.StrokeCircle(c, r, strokeWidth, stroke);
+      break;
     }
-    if (hasStroke) canvas.StrokeArc(c, r, from, to, strokeWidth, stroke);
-  } else if (type == "polygon" || type == "polyline" || type == "star") {
-    std::vector<Vec2> points;
-    if (type == "star") {
-      CheckFields(shape, at, {"fill", "stroke", "blend", "center", "points", "outer", "inner", "rotation"});
-      const Vec2 c = Point(shape, at, "center");
-      const int n = static_cast<int>(Number(shape, at, "points"));
-      if (n < 2 || n > 64) Fail(at + ".points", "expected 2 to 64 points");
-      const float outer = Number(shape, at, "outer"), inner = Number(shape, at, "inner");
-      const float rotation = Number(shape, at, "rotation", 90.0f);
-      for (int k = 0; k < 2 * n; ++k) {
-        const float a = (rotation + 180.0f * k / n) * DEG2RAD;
-        points.push_back(xf.Point(c + (k % 2 == 0 ? outer : inner) * Vec2(std::cos(a), std::sin(a))));
+    case EShape::Ellipse: {
+      shape.OnlyFields({"type", "fill", "stroke", "blend", "center", "radii", "rotation"});
+      const Vec2 c = xf.Point(shape.Vec2("center"));
+      const Vec2 radii = s * shape.Vec2("radii");
+      const float rotation = xf.rotation + shape.OptionalFloat("rotation", 0.0f);
+      if (hasFill) canvas.FillEllipse(c, radii, rotation, fill);
+      if (hasStroke) canvas.StrokeEllipse(c, radii, rotation, strokeWidth, stroke);
+      break;
+    }
+    case EShape::Rect: {
+      shape.OnlyFields({"type", "fill", "stroke", "blend", "center", "size", "radius", "rotation"});
+      const Vec2 c = xf.Point(shape.Vec2("center"));
+      const Vec2 size = s * shape.Vec2("size");
+      const float radius = s * shape.OptionalFloat("radius", 0.0f);
+      const float rotation = xf.rotation + shape.OptionalFloat("rotation", 0.0f);
+      if (hasFill) canvas.FillRoundRect(c, size, radius, rotation, fill);
+      if (hasStroke) canvas.StrokeRoundRect(c, size, radius, rotation, strokeWidth, stroke);
+      break;
+    }
+    case EShape::Arc: {
+      shape.OnlyFields({"type", "fill", "stroke", "blend", "center", "radius", "from", "to"});
+      const Vec2 c = xf.Point(shape.Vec2("center"));
+      const float r = s * shape.Float("radius");
+      const float from = xf.rotation + shape.Float("from"), to = xf.rotation + shape.Float("to");
+      if (hasFill) {
+        VectorPath pie;
+        pie.MoveTo(c);
+        pie.ArcTo(c, r, from, to);
+        pie.Close();
+        canvas.FillPath(pie, EFillRule::NonZero, fill);
       }
-    } else {
-      CheckFields(shape, at, {"fill", "stroke", "blend", "points", "rule"});
-      points = Points(shape, at, xf);
+      if (hasStroke) canvas.StrokeArc(c, r, from, to, strokeWidth, stroke);
+      break;
     }
-    if (hasFill) canvas.FillPolygon(points, Rule(shape, at), fill);
-    if (hasStroke) canvas.StrokePolyline(points, type != "polyline", strokeWidth, stroke);
-  } else if (type == "path") {
-    CheckFields(shape, at, {"fill", "stroke", "blend", "d", "rule"});
-    const VectorPath path = ParsePathData(shape, at, xf);
-    if (hasFill) canvas.FillPath(path, Rule(shape, at), fill);
-    if (hasStroke) canvas.StrokePath(path, strokeWidth, stroke);
-  } else {
-    Fail(at + ".type", "unknown shape \"" + type + "\"");
+    case EShape::Star:
+    case EShape::Polygon:
+    case EShape::Polyline: {
+      std::vector<Vec2> points;
+      if (type == EShape::Star) {
+        shape.OnlyFields({"type", "fill", "stroke", "blend", "center", "points", "outer", "inner", "rotation"});
+        const Vec2 c = shape.Vec2("center");
+        const int n = shape.IntIn("points", 2, 64);
+        const float outer = shape.Float("outer"), inner = shape.Float("inner");
+        const float rotation = shape.OptionalFloat("rotation", 90.0f);
+        for (int k = 0; k < 2 * n; ++k) {
+          const float a = (rotation + 180.0f * k / n) * DEG2RAD;
+          points.push_back(xf.Point(c + (k % 2 == 0 ? outer : inner) * Vec2(std::cos(a), std::sin(a))));
+        }
+      } else {
+        shape.OnlyFields({"type", "fill", "stroke", "blend", "points", "rule"});
+        points = Points(shape, xf);
+      }
+      if (hasFill) canvas.FillPolygon(points, shape.OptionalOneOf("rule", RULES, EFillRule::NonZero), fill);
+      if (hasStroke) canvas.StrokePolyline(points, type != EShape::Polyline, strokeWidth, stroke);
+      break;
+    }
+    case EShape::Path: {
+      shape.OnlyFields({"type", "fill", "stroke", "blend", "d", "rule"});
+      const VectorPath path = ParsePathData(shape, xf);
+      if (hasFill) canvas.FillPath(path, shape.OptionalOneOf("rule", RULES, EFillRule::NonZero), fill);
+      if (hasStroke) canvas.StrokePath(path, strokeWidth, stroke);
+      break;
+    }
+    default: break;
   }
 }
 
@@ -443,6 +367,16 @@ std::string NumberKey(float v) {
   return buf;
 }
 
+// A sprite of its own texture, clear in the colour its shape will be drawn in so that the soft
+// edges blend towards that colour.
+std::shared_ptr<Sprite> NewShape(const std::string& name, int width, int height, Color color) {
+  auto sprite = std::make_shared<Sprite>();
+  sprite->name = name;
+  sprite->texture = std::make_shared<Texture>(width, height, Color(color.r, color.g, color.b, 0.0f));
+  sprite->texture->name = name;
+  return sprite;
+}
+
 }  // namespace
 
 struct SpriteLibrary::Scratch {
@@ -452,67 +386,62 @@ struct SpriteLibrary::Scratch {
 SpriteLibrary::SpriteLibrary() : scratch(std::make_unique<Scratch>()) {}
 SpriteLibrary::~SpriteLibrary() = default;
 
-void SpriteLibrary::LoadFolder(const json& all) {
-  if (!all.is_object()) throw ContentError("sprite descriptions", "", "expected an object of name → description");
+void SpriteLibrary::LoadFolder(const JsonReader& all) {
   // All first, so that an icon may draw any other of the same folder.
-  for (const auto& [name, description] : all.items()) descriptions[name] = std::make_unique<json>(description);
-  for (const auto& [name, description] : all.items()) BuildStored(name);
+  const std::vector<std::pair<std::string, JsonReader>> members = all.Members();
+  for (const auto& [name, description] : members) descriptions.insert_or_assign(name, description);
+  for (const auto& [name, description] : members) BuildStored(name);
 }
 
 std::shared_ptr<Sprite> SpriteLibrary::GetOrBuild(const std::string& name, const DescriptionFinder& find) {
   if (Has(name)) return sprites.at(name);
-  const json* description = find(name);
+  const JsonReader* description = find(name);
   if (!description) return nullptr;
   // An icon may draw others ({"type": "icon", "name": ...}); those are built first.
-  const std::function<void(const json&)> buildUsed = [&](const json& j) {
-    if (j.is_object() && j.value("type", "") == "icon" && j.contains("name") && j["name"].is_string()) {
-      const std::string used = j["name"].get<std::string>();
-      if (used != name) GetOrBuild(used, find);
-    }
-    if (j.is_structured())
-      for (const json& item : j) buildUsed(item);
+  const std::function<void(const JsonReader&)> buildUsed = [&](const JsonReader& j) {
+    if (j.IsArray())
+      for (const JsonReader& item : j.AsArray()) buildUsed(item);
+    if (!j.IsObject()) return;
+    const auto isText = [&j](const char* field) { return j.Has(field) && j.Value(field).IsString(); };
+    if (isText("type") && isText("name") && j.String("type") == "icon" && j.String("name") != name)
+      GetOrBuild(j.String("name"), find);
+    for (const auto& [field, value] : j.Members()) buildUsed(value);
   };
   buildUsed(*description);
   return Build(name, *description);
 }
 
-std::shared_ptr<Sprite> SpriteLibrary::Build(const std::string& name, const json& description) {
-  descriptions[name] = std::make_unique<json>(description);
+std::shared_ptr<Sprite> SpriteLibrary::Build(const std::string& name, const JsonReader& description) {
+  descriptions.insert_or_assign(name, description);
   return BuildStored(name);
 }
 
 std::shared_ptr<Sprite> SpriteLibrary::BuildStored(const std::string& name) {
-  const json& description = *descriptions.at(name);
-  auto fail = [&](const std::string& field, const std::string& what) {
-    throw ContentError("icon '" + name + "'", field, what);
-  };
-  if (!description.is_object()) fail("description", "expected an object");
-  for (const auto& [key, value] : description.items())
-    if (key != "size" && key != "border" && key != "shapes") fail(key, "unknown field");
-  if (!description.contains("size")) fail("size", "missing");
-  const json& size = description["size"];
+  const JsonReader& description = descriptions.at(name);
+  description.OnlyFields({"size", "border", "shapes"});
+  const JsonReader size = description.Value("size");
   int w = 0, h = 0;
-  if (size.is_number()) w = h = size.get<int>();
-  else if (size.is_array() && size.size() == 2 && size[0].is_number() && size[1].is_number())
-    w = size[0].get<int>(), h = size[1].get<int>();
-  if (w < 1 || h < 1 || w > 4096 || h > 4096) fail("size", "expected 1 to 4096 pixels, or [w, h]");
-  if (!description.contains("shapes")) fail("shapes", "missing");
+  if (size.IsNumber()) {
+    w = h = size.AsInt();
+  } else if (size.IsArray() && size.AsArray().size() == 2) {
+    w = size.AsArray()[0].AsInt();
+    h = size.AsArray()[1].AsInt();
+  }
+  if (w < 1 || h < 1 || w > 4096 || h > 4096) size.Fail("expected 1 to 4096 pixels, or [w, h]");
+  const JsonReader shapes = description.Value("shapes");
 
-  auto sprite = std::make_shared<Sprite>();
-  sprite->name = name;
-  sprite->texture = std::make_shared<Texture>(w, h, Color(0.0f));
-  sprite->texture->name = name;
-  if (description.contains("border")) {
-    const json& b = description["border"];
-    if (!b.is_array() || b.size() != 4 || !std::all_of(b.begin(), b.end(), [](const json& v) { return v.is_number(); }))
-      fail("border", "expected [left, bottom, right, top] in pixels");
-    sprite->border = Vec4(b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>());
+  auto sprite = NewShape(name, w, h, Color(0.0f));
+  if (description.Has("border")) {
+    const JsonReader border = description.Value("border");
+    const std::vector<JsonReader> sides = border.IsArray() ? border.AsArray() : std::vector<JsonReader>{};
+    if (sides.size() != 4) border.Fail("expected [left, bottom, right, top] in pixels");
+    sprite->border = Vec4(sides[0].AsFloat(), sides[1].AsFloat(), sides[2].AsFloat(), sides[3].AsFloat());
   }
 
   VectorCanvas canvas(*sprite->texture);
   canvas.Clear();
   IconPainter painter(name, descriptions, w, h, scratch->layers);
-  painter.DrawShapes(canvas, description["shapes"], "shapes", Similarity{static_cast<float>(w), 0.0f, Vec2(0.0f)}, 0);
+  painter.DrawShapes(canvas, shapes, Similarity{static_cast<float>(w), 0.0f, Vec2(0.0f)}, 0);
   sprites[name] = sprite;
   return sprite;
 }
@@ -529,55 +458,47 @@ std::vector<std::string> SpriteLibrary::Names() const {
   return names;
 }
 
+std::shared_ptr<Sprite> SpriteLibrary::Shape(const std::string& name, int width, int height, Color color,
+                                             const std::function<void(VectorCanvas&, Sprite&)>& draw) {
+  if (const auto it = sprites.find(name); it != sprites.end()) return it->second;
+  auto sprite = NewShape(name, width, height, color);
+  VectorCanvas canvas(*sprite->texture);
+  draw(canvas, *sprite);
+  sprites[name] = sprite;
+  return sprite;
+}
+
 std::shared_ptr<Sprite> SpriteLibrary::RoundedRect(float radius, Vec2 size, Color color) {
   const int w = std::max(1, static_cast<int>(std::ceil(size.x))), h = std::max(1, static_cast<int>(std::ceil(size.y)));
   radius = std::clamp(radius, 0.0f, 0.5f * std::min(size.x, size.y));
   const std::string name =
       "RoundedRect " + NumberKey(radius) + " " + std::to_string(w) + "x" + std::to_string(h) + " #" + ColorKey(color);
-  if (const auto it = sprites.find(name); it != sprites.end()) return it->second;
-  auto sprite = std::make_shared<Sprite>();
-  sprite->name = name;
-  sprite->texture = std::make_shared<Texture>(w, h, Color(color.r, color.g, color.b, 0.0f));
-  sprite->texture->name = name;
-  VectorCanvas canvas(*sprite->texture);
-  canvas.FillRoundRect(Vec2(w, h) * 0.5f, Vec2(w, h), radius, 0.0f, color);
-  // The corner's soft edge belongs to the border too.
-  const float bx = std::min(std::ceil(radius) + 1.0f, std::floor(w * 0.5f));
-  const float by = std::min(std::ceil(radius) + 1.0f, std::floor(h * 0.5f));
-  sprite->border = Vec4(bx, by, bx, by);
-  sprites[name] = sprite;
-  return sprite;
+  return Shape(name, w, h, color, [&](VectorCanvas& canvas, Sprite& sprite) {
+    canvas.FillRoundRect(Vec2(w, h) * 0.5f, Vec2(w, h), radius, 0.0f, color);
+    // The corner's soft edge belongs to the border too.
+    const float bx = std::min(std::ceil(radius) + 1.0f, std::floor(w * 0.5f));
+    const float by = std::min(std::ceil(radius) + 1.0f, std::floor(h * 0.5f));
+    sprite.border = Vec4(bx, by, bx, by);
+  });
 }
 
 std::shared_ptr<Sprite> SpriteLibrary::Circle(float diameter, Color color) {
   const int d = std::max(1, static_cast<int>(std::ceil(diameter)));
-  const std::string name = "Circle " + std::to_string(d) + " #" + ColorKey(color);
-  if (const auto it = sprites.find(name); it != sprites.end()) return it->second;
-  auto sprite = std::make_shared<Sprite>();
-  sprite->name = name;
-  sprite->texture = std::make_shared<Texture>(d, d, Color(color.r, color.g, color.b, 0.0f));
-  sprite->texture->name = name;
-  VectorCanvas canvas(*sprite->texture);
-  canvas.FillCircle(Vec2(d) * 0.5f, d * 0.5f, color);
-  sprite->border = Vec4(std::floor(d * 0.5f));
-  sprites[name] = sprite;
-  return sprite;
+  return Shape("Circle " + std::to_string(d) + " #" + ColorKey(color), d, d, color,
+               [&](VectorCanvas& canvas, Sprite& sprite) {
+                 canvas.FillCircle(Vec2(d) * 0.5f, d * 0.5f, color);
+                 sprite.border = Vec4(std::floor(d * 0.5f));
+               });
 }
 
 std::shared_ptr<Sprite> SpriteLibrary::OutlineRing(float diameter, float thickness, Color color) {
   const int d = std::max(1, static_cast<int>(std::ceil(diameter)));
   thickness = std::clamp(thickness, 0.0f, d * 0.5f);
   const std::string name = "OutlineRing " + std::to_string(d) + " " + NumberKey(thickness) + " #" + ColorKey(color);
-  if (const auto it = sprites.find(name); it != sprites.end()) return it->second;
-  auto sprite = std::make_shared<Sprite>();
-  sprite->name = name;
-  sprite->texture = std::make_shared<Texture>(d, d, Color(color.r, color.g, color.b, 0.0f));
-  sprite->texture->name = name;
-  VectorCanvas canvas(*sprite->texture);
-  canvas.StrokeCircle(Vec2(d) * 0.5f, (d - thickness) * 0.5f, thickness, color);
-  sprite->border = Vec4(std::floor(d * 0.5f));
-  sprites[name] = sprite;
-  return sprite;
+  return Shape(name, d, d, color, [&](VectorCanvas& canvas, Sprite& sprite) {
+    canvas.StrokeCircle(Vec2(d) * 0.5f, (d - thickness) * 0.5f, thickness, color);
+    sprite.border = Vec4(std::floor(d * 0.5f));
+  });
 }
 
 }  // namespace engine

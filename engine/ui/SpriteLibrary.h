@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/math/Math.h"
+#include "engine/resources/JsonReader.h"
 #include "engine/ui/Sprite.h"
 
 namespace engine {
+
+class VectorCanvas;
 
 // Sprites drawn from vector descriptions at start-up, so no image files ship with the game.
 //
@@ -28,20 +29,20 @@ namespace engine {
 //   shadow {offset, blur, color}, outline {width, color}.
 // group {shapes, opacity, translate, scale, rotate, pivot, repeat: {count, rotate, translate}} draws
 // into a layer of its own; icon {name, ...same transform} draws another description that way.
-// A description that does not fit raises ContentError (a std::runtime_error) naming the icon and
-// the field, e.g. "icon 'Coin': shapes[2].radius: missing".
+// A description that does not fit raises ContentError naming its file and the field, e.g.
+// "ui/icons.json: field 'Coin.shapes[2].radius': missing".
 class SpriteLibrary {
  public:
   SpriteLibrary();
   ~SpriteLibrary();
 
   // name → description; a name loaded again is rebuilt.
-  void LoadFolder(const nlohmann::json& descriptions);
-  std::shared_ptr<Sprite> Build(const std::string& name, const nlohmann::json& description);
+  void LoadFolder(const JsonReader& descriptions);
+  std::shared_ptr<Sprite> Build(const std::string& name, const JsonReader& description);
 
   // The sprite of `name`, built on first use from the description `find` gives for it, after the
   // icons it draws; null when `find` has no description of that name.
-  using DescriptionFinder = std::function<const nlohmann::json*(const std::string& name)>;
+  using DescriptionFinder = std::function<const JsonReader*(const std::string& name)>;
   std::shared_ptr<Sprite> GetOrBuild(const std::string& name, const DescriptionFinder& find);
 
   bool Has(const std::string& name) const { return sprites.contains(name); }
@@ -55,8 +56,11 @@ class SpriteLibrary {
 
  private:
   std::map<std::string, std::shared_ptr<Sprite>> sprites;
-  std::map<std::string, std::unique_ptr<nlohmann::json>> descriptions;  // kept so icons can draw one another
+  std::map<std::string, JsonReader> descriptions;  // kept so icons can draw one another
   std::shared_ptr<Sprite> BuildStored(const std::string& name);
+  // The sprite of that name, drawn on first use into a texture of its own.
+  std::shared_ptr<Sprite> Shape(const std::string& name, int width, int height, Color color,
+                                const std::function<void(VectorCanvas&, Sprite&)>& draw);
   struct Scratch;
   std::unique_ptr<Scratch> scratch;  // drawing layers, kept from one icon to the next
 };

@@ -5,6 +5,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/EventSystem.h"
 #include "game/tools/ToolManager.h"
 
 namespace Orvanta::OperationTools {
@@ -65,10 +66,16 @@ void ToolController::StopGlides() {
 }
 
 void ToolController::Update() {
-  if (!isActive) return;
   const engine::Input& input = GetWorld().input;
+  if (input.GetPointerDown()) touchOnUi = IsPointerOverUi();
+  if (!isActive || touchOnUi) return;
   if (input.GetPointerDown()) onTouchBegan.Raise();
   else if (input.GetPointerUp()) onTouchEnded.Raise();
+}
+
+bool ToolController::IsPointerOverUi() {
+  engine::EventSystem* events = GetWorld().FindService<engine::EventSystem>();
+  return events && events->IsPointerOverUI();
 }
 
 }  // namespace Orvanta::OperationTools

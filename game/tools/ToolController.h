@@ -20,6 +20,8 @@ namespace Orvanta::OperationTools {
 // position (1 second), after which it is active and reports the primary pointer going down and up;
 // ResetController deactivates it at once and glides it back to the tray pose it was created with.
 // The base moves nothing on drags: each tool reads the pointer its own way along `dragAxis`.
+// A touch that begins on a button the player can press is the button's, release included: the
+// tool reports neither.
 //
 // Build the tool's object inactive and place it before showing it: the tray pose is read when the
 // component wakes. Subclasses overriding one InitController form bring the others back into view
@@ -74,6 +76,9 @@ class ToolController : public engine::Component {
   // Each glide replaces the one in progress, so a tool sent back never wakes up on the tray and a
   // tool called in again is not pulled back by its old return.
   void StopGlides();
+  bool IsPointerOverUi();
+
+  bool touchOnUi = false;  // the current touch began on a button
 };
 
 }  // namespace Orvanta::OperationTools

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,5 +28,7 @@ inline constexpr int ITEM_COUNT = 11;
 // enumeration reads as its number.
 std::string ToString(EItem item);
 std::optional<EItem> ParseItem(std::string_view name);
+// Every value's name, in the order of the values.
+const std::array<std::string_view, ITEM_COUNT>& ItemNames();
 
 }  // namespace Orvanta

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,5 +31,7 @@ inline constexpr int OPERATION_TYPE_COUNT = 15;
 // The value's name ("Slice"); a value outside the enumeration reads as its number.
 std::string ToString(EOperationType type);
 std::optional<EOperationType> ParseOperationType(std::string_view name);
+// Every value's name, in the order of the values.
+const std::array<std::string_view, OPERATION_TYPE_COUNT>& OperationTypeNames();
 
 }  // namespace Orvanta

@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 
@@ -183,7 +184,8 @@ TEST_F(RenderTest, TextDrawsGlyphPixels) {
 
 TEST_F(RenderTest, ScreenshotHasTheWindowSize) {
   Open(200, 320);
-  const std::string path = (std::filesystem::temp_directory_path() / "orchard-render-test.png").string();
+  const support::TempFolder folder("render");
+  const std::string path = (folder / "screenshot.png").string();
   device->CaptureNextFrame(path);
   world->Step();
   ASSERT_TRUE(std::filesystem::exists(path));
@@ -196,7 +198,6 @@ TEST_F(RenderTest, ScreenshotHasTheWindowSize) {
   };
   EXPECT_EQ(be32(16), 200);
   EXPECT_EQ(be32(20), 320);
-  std::filesystem::remove(path);
 }
 
 }  // namespace

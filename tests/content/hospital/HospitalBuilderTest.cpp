@@ -48,7 +48,7 @@ class HospitalBuilderTest : public ::testing::Test {
     Orvanta::LevelManager::ClearStaticEvents();
   }
 
-  static nlohmann::json Descriptor() { return Resources::LoadJson("Hospital"); }
+  static nlohmann::json Descriptor() { return Resources::Read("Hospital").Json(); }
 
   static SceneObject& At(const SceneObject& root, const std::string& path) {
     const SceneObject* object = &root;
@@ -192,7 +192,7 @@ TEST_F(HospitalBuilderTest, ABadDescriptorStopsNamingTheFileAndTheFieldAndLeaves
     nlohmann::json json = Descriptor();
     c.spoil(json);
     try {
-      content::HospitalBuilder::Build(world, JsonReader(json, content::HospitalBuilder::FILE));
+      content::HospitalBuilder::Build(world, JsonReader(json, "hospital.json"));
       ADD_FAILURE() << "built anyway";
     } catch (const ContentError& e) {
       EXPECT_EQ(e.File(), "hospital.json");

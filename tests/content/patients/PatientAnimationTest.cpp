@@ -21,7 +21,7 @@ const char* const FACE_ANIMATIONS[] = {"Idle",     "Fear",  "Pain",    "Unconsci
 const char* const ARM_ANIMATIONS[] = {"Idle", "Dance", "Fear"};
 
 std::shared_ptr<AnimatorController> Load(const std::string& path) {
-  return AnimatorController::FromJson(Resources::LoadJson(path), path + ".json");
+  return AnimatorController::FromJson(Resources::Read(path));
 }
 
 // One tomato for the whole suite: each test starts by playing the animation it looks at.

@@ -28,7 +28,7 @@ class AllPatients : public testing::Test {
   static void SetUpTestSuite() {
     Resources::SetRoot(std::string(ORCHARD_SOURCE_DIR) + "/assets");
     world = std::make_unique<engine::World>();
-    for (const auto& [name, json] : Resources::LoadAllJson("Fruits")) {
+    for (const auto& [name, descriptor] : Resources::ReadAll("Fruits")) {
       descriptors[name] = PatientBuilder::Load(name);
       patients[name] = PatientBuilder::Build(*world, descriptors[name]);
     }
@@ -129,9 +129,7 @@ TEST_F(AllPatients, MouthsCarryTheExpressionShapesFirst) {
 }
 
 TEST_F(AllPatients, EveryAnimationTrackFindsItsPart) {
-  const auto load = [](const std::string& path) {
-    return engine::AnimatorController::FromJson(Resources::LoadJson(path), path + ".json");
-  };
+  const auto load = [](const std::string& path) { return engine::AnimatorController::FromJson(Resources::Read(path)); };
   const auto face = load(PatientBuilder::FACE_CONTROLLER), arms = load(PatientBuilder::ARM_CONTROLLER);
   for (const auto& [name, parts] : patients) {
     for (const engine::AnimatorState& state : face->States()) {

@@ -87,7 +87,14 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenCase{"a pattern of an unknown kind", "/body/patterns",
                                json::parse(R"([{"kind": "dots", "color": [1, 1, 1]}])"), "body.patterns[0].kind"},
                     BrokenCase{"a part without a shape", "/parts",
-                               json::parse(R"([{"name": "Leaf", "color": [0, 1, 0]}])"), "parts[0].shape"}),
+                               json::parse(R"([{"name": "Leaf", "color": [0, 1, 0]}])"), "parts[0].shape"},
+                    BrokenCase{"an unknown stage kind", "/operations", json::parse(R"(["Slice", "Slise"])"),
+                               "operations[1]"},
+                    BrokenCase{"an unknown cutting sound", "/cuttingSound", "Crunch", "cuttingSound"},
+                    BrokenCase{"an expression of another mouth", "/faceExpressions",
+                               json::parse(R"([{"faceExpression": "Sad", "mouthId": 3, "mouthValue": 100,
+                                                "mouthInsideId": 0, "mouthInsideValue": 100}])"),
+                               "faceExpressions[0].mouthId"}),
     [](const testing::TestParamInfo<BrokenCase>& info) {
       std::string name = info.param.what;
       for (char& ch : name)

@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/content/screens/ScreenFixture.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 using content::ScreenBuilder;
@@ -172,7 +173,7 @@ TEST_F(ScreenBuilderTest, EveryStyleReferenceResolvesAndEveryStyleBuildsANodeOfI
   int references = 0;
   for (const char* screen : SCREENS) {
     std::vector<std::string> used;
-    CollectStyles(Resources::LoadJson(std::string("Screens/") + screen), used);
+    CollectStyles(Resources::Read(std::string("Screens/") + screen).Json(), used);
     for (const std::string& name : used) EXPECT_TRUE(style.HasStyle(name)) << screen << " uses " << name;
     references += static_cast<int>(used.size());
   }
@@ -226,7 +227,8 @@ TEST_F(ScreenBuilderTest, ABadDescriptorStopsNamingTheFileAndTheFieldAndLeavesNo
 
 // A bad value inside a style is reported where it was written: in the style file, under the style.
 TEST(ScreenBuilderFiles, ErrorsNameTheScreenFileOrTheStyleFileWhereTheBadValueIs) {
-  const std::filesystem::path root = std::filesystem::temp_directory_path() / "orchard-screens-test";
+  const support::TempFolder folder("screens");
+  const std::filesystem::path& root = folder.Path();
   std::filesystem::create_directories(root / "screens");
   std::filesystem::create_directories(root / "ui");
   std::ofstream(root / "ui/icons.json") << "{}";
@@ -242,8 +244,8 @@ TEST(ScreenBuilderFiles, ErrorsNameTheScreenFileOrTheStyleFileWhereTheBadValueIs
     const char* line;
   };
   const Case cases[] = {
-      {"bad_field", "screens/bad_field.json: children[0].children[0].lipHeight: expected a number"},
-      {"bad_style", "screens/style.json: styles.big.fontSize: expected a number"},
+      {"bad_field", "screens/bad_field.json: field 'children[0].children[0].lipHeight': expected a number"},
+      {"bad_style", "screens/style.json: field 'styles.big.fontSize': expected a number"},
   };
   for (const Case& c : cases) {
     World world;
@@ -262,7 +264,6 @@ TEST(ScreenBuilderFiles, ErrorsNameTheScreenFileOrTheStyleFileWhereTheBadValueIs
     EXPECT_NE(std::string(e.what()).find("not_json.json"), std::string::npos) << e.what();
   }
   Resources::SetRoot("");
-  std::filesystem::remove_all(root);
 }
 
 TEST_F(ScreenBuilderTest, ATapAtAButtonsCentreRaisesItsClickUnlessItIsHiddenOrCoveredByAPopup) {

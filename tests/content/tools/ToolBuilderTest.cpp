@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/tools/ToolManager.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -26,14 +26,9 @@ class ToolBuilderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Resources::SetRoot(std::string(ORCHARD_SOURCE_DIR) + "/assets");
-    char pattern[] = "/tmp/orchard-toolbuilder-XXXXXX";
-    dataDir = mkdtemp(pattern);
-    SettingsStore::Open(dataDir);
+    SettingsStore::Open(dataDir.String());
   }
-  void TearDown() override {
-    Resources::SetRoot("");
-    std::filesystem::remove_all(dataDir);
-  }
+  void TearDown() override { Resources::SetRoot(""); }
 
   // The lowest world height of any vertex of the model.
   static float LowestPoint(const SceneObject& root) {
@@ -44,7 +39,7 @@ class ToolBuilderTest : public ::testing::Test {
     return lowest;
   }
 
-  std::string dataDir;
+  const support::TempFolder dataDir{"toolbuilder"};
   World world;
 };
 
@@ -149,7 +144,7 @@ TEST_F(ToolBuilderTest, TheManagerPutsEveryKindOnTheTrayAtItsAuthoredPose) {
 }
 
 TEST_F(ToolBuilderTest, AToolFileWithTheWrongSkinCountNamesTheFileAndField) {
-  const std::string root = dataDir + "/assets";
+  const std::string root = (dataDir / "assets").string();
   std::filesystem::create_directories(root + "/tools");
   std::ofstream(root + "/tools/Scalpel.json") << R"({"kind": "Scalpel", "skins": [{"name": "Steel", "parts": {}}]})";
   Resources::SetRoot(root);
@@ -163,7 +158,7 @@ TEST_F(ToolBuilderTest, AToolFileWithTheWrongSkinCountNamesTheFileAndField) {
 }
 
 TEST_F(ToolBuilderTest, ASkinMissingAPartNamesIt) {
-  const std::string root = dataDir + "/assets";
+  const std::string root = (dataDir / "assets").string();
   std::filesystem::create_directories(root + "/tools");
   const std::string skin = R"({"name": "Plain", "parts": {"stick": {"color": [1, 1, 1]}}})";
   std::ofstream(root + "/tools/Coton.json")

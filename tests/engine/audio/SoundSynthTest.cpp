@@ -10,13 +10,16 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/SoundSynth.h"
+#include "engine/resources/ContentError.h"
 
 namespace engine {
 namespace {
 
 using nlohmann::json;
 
-AudioClipPtr Synth(const json& description) { return SoundSynth::Synthesize(description, "test"); }
+AudioClipPtr Synth(const json& description) {
+  return SoundSynth::Synthesize(JsonReader(description, "sounds/test.json"), "test");
+}
 
 json Tone(double duration, json layer) { return {{"duration", duration}, {"layers", json::array({layer})}}; }
 
@@ -128,46 +131,47 @@ TEST(SoundSynth, LoudLayersStayBelowFullScale) {
 TEST(SoundSynth, BadDescriptionNamesTheField) {
   struct Case {
     const char* description;
-    const char* message;  // the start of the error
+    const char* message;  // what follows the file's name
   };
   const Case cases[] = {
-      {R"([1, 2])", "sound description: expected an object"},
-      {R"({"layers": [{"wave": "sine", "frequency": 440}]})", "duration: required"},
-      {R"({"duration": 0.5})", "layers: required"},
-      {R"({"duration": 0.5, "layers": []})", "layers: expected a list"},
-      {R"({"duration": "long", "layers": []})", "duration: expected a number"},
+      {R"([1, 2])", "expected an object"},
+      {R"({"layers": [{"wave": "sine", "frequency": 440}]})", "field 'duration': missing"},
+      {R"({"duration": 0.5})", "field 'layers': missing"},
+      {R"({"duration": 0.5, "layers": []})", "field 'layers': expected a list"},
+      {R"({"duration": "long", "layers": []})", "field 'duration': expected a number"},
       {R"({"duration": 0.5, "seed": -3, "layers": [{"wave": "sine", "frequency": 440}]})",
-       "seed: expected a whole number"},
-      {R"({"duration": 0.5, "volume": 1, "layers": [{"wave": "sine", "frequency": 440}]})", "volume: unknown field"},
-      {R"({"duration": 0.5, "layers": [{"frequency": 440}]})", "layers[0].wave: required"},
+       "field 'seed': expected an integer of at least 0"},
+      {R"({"duration": 0.5, "volume": 1, "layers": [{"wave": "sine", "frequency": 440}]})",
+       "field 'volume': unknown field"},
+      {R"({"duration": 0.5, "layers": [{"frequency": 440}]})", "field 'layers[0].wave': missing"},
       {R"({"duration": 0.5, "layers": [{"wave": "sinus", "frequency": 440}]})",
-       "layers[0].wave: unknown value 'sinus'"},
-      {R"({"duration": 0.5, "layers": [{"wave": "saw"}]})", "layers[0].frequency: required for a saw layer"},
+       "field 'layers[0].wave': expected one of sine, square"},
+      {R"({"duration": 0.5, "layers": [{"wave": "saw"}]})", "field 'layers[0].frequency': missing for a saw layer"},
       {R"({"duration": 0.5, "layers": [{"wave": "sine", "frequency": {"to": 300}}]})",
-       "layers[0].frequency.from: required"},
+       "field 'layers[0].frequency.from': missing"},
       {R"({"duration": 0.5, "layers": [{"wave": "sine", "frequency": 440, "envelope": {"attack": -0.1}}]})",
-       "layers[0].envelope.attack: must be at least 0"},
+       "field 'layers[0].envelope.attack': expected a number from 0 to 20"},
       {R"({"duration": 0.5, "layers": [{"wave": "sine", "frequency": 440, "envelope": {"atack": 0.1}}]})",
-       "layers[0].envelope.atack: unknown field"},
+       "field 'layers[0].envelope.atack': unknown field"},
       {R"({"duration": 0.5, "layers": [{"wave": "sine", "frequency": 440, "envelope": {"attack": 0.3, "release": 0.3}}]})",
-       "layers[0].envelope: attack + decay + release"},
+       "field 'layers[0].envelope': attack + decay + release"},
       {R"({"duration": 0.5, "layers": [{"wave": "sine", "frequency": 440},
           {"wave": "sine", "frequency": 440, "start": 0.2, "duration": 0.4}]})",
-       "layers[1].duration: the layer ends at 0.6 s"},
+       "field 'layers[1].duration': the layer ends at 0.6 s"},
       {R"({"duration": 0.5, "layers": [{"wave": "sine", "frequency": 440, "arpeggio": {"steps": [0, "up"], "stepTime": 0.1}}]})",
-       "layers[0].arpeggio.steps[1]: expected a number"},
+       "field 'layers[0].arpeggio.steps[1]': expected a number"},
       {R"({"duration": 0.5, "layers": [{"wave": "sine", "frequency": 440, "lowPass": {"cutoff": 30000}}]})",
-       "layers[0].lowPass.cutoff: must be at most 24000"},
+       "field 'layers[0].lowPass.cutoff': expected a number from 10 to 24000"},
       {R"({"duration": 0.5, "layers": [{"wave": "sine", "frequency": {"from": 100, "to": 200, "curve": "wobbly"}}]})",
-       "layers[0].frequency.curve: unknown value 'wobbly'"},
+       "field 'layers[0].frequency.curve': expected one of linear, exponential"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.description);
     try {
       Synth(json::parse(c.description));
       ADD_FAILURE() << "accepted";
-    } catch (const std::runtime_error& error) {
-      EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u) << error.what();
+    } catch (const ContentError& error) {
+      EXPECT_EQ(std::string(error.what()).rfind(std::string("sounds/test.json: ") + c.message, 0), 0u) << error.what();
     }
   }
 }
@@ -179,7 +183,8 @@ TEST(SoundSynth, EveryExampleSynthesizesToAnAudibleClip) {
     if (entry.path().extension() != ".json") continue;
     SCOPED_TRACE(entry.path().filename().string());
     std::ifstream file(entry.path());
-    const AudioClipPtr clip = SoundSynth::Synthesize(json::parse(file), entry.path().stem().string());
+    const AudioClipPtr clip =
+        SoundSynth::Synthesize(JsonReader(json::parse(file), entry.path().string()), entry.path().stem().string());
     const float peak = Peak(*clip, 0.0, clip->Length());
     EXPECT_GT(peak, 0.1f);
     EXPECT_LT(peak, 1.0f);

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/math/Curve.h"
+#include "engine/resources/ContentError.h"
+#include "engine/resources/JsonReader.h"
 
 namespace {
 
@@ -84,7 +85,11 @@ TEST(Curve, AddKeyKeepsTimeOrder) {
   ExpectSamples(curve, {{0.5f, 5}, {1.5f, 15}});
 }
 
-TEST(Curve, FromJson) {
+engine::Curve ReadCurve(const char* json) {
+  return engine::JsonReader(nlohmann::json::parse(json), "curve.json").AsCurve();
+}
+
+TEST(Curve, ReadFromContent) {
   struct Case {
     const char* json;
     std::vector<Sample> samples;
@@ -101,15 +106,15 @@ TEST(Curve, FromJson) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
-    ExpectSamples(Curve::FromJson(nlohmann::json::parse(c.json)), c.samples);
+    ExpectSamples(ReadCurve(c.json), c.samples);
   }
 }
 
-TEST(Curve, FromJsonRefusesBadKeys) {
+TEST(Curve, ContentWithBadKeysIsRefused) {
   for (const char* json : {R"({"t": 0})", "[]", "3", "[[0]]", "[[0, 1, 2]]", R"([["a", 1]])", R"([{"t": 0}])",
                            R"([{"v": 0}])", R"([{"t": 0, "v": 1, "in": "x"}])"}) {
     SCOPED_TRACE(json);
-    EXPECT_THROW(Curve::FromJson(nlohmann::json::parse(json)), std::invalid_argument);
+    EXPECT_THROW(ReadCurve(json), engine::ContentError);
   }
 }
 

@@ -1,22 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/Math.h"
+#include "tests/support/Near.h"
 
 using namespace engine;
 
 namespace {
 
-void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
-
 TEST(MathTest, EulerAppliesZThenXThenY) {
   // A yaw of 90 turns forward into +x (left-handed, y up).
-  ExpectNear(Euler(0, 90, 0) * Vec3(0, 0, 1), Vec3(1, 0, 0));
+  EXPECT_TRUE(support::Near(Euler(0, 90, 0) * Vec3(0, 0, 1), Vec3(1, 0, 0)));
   // A pitch of 90 turns forward into -y.
-  ExpectNear(Euler(90, 0, 0) * Vec3(0, 0, 1), Vec3(0, -1, 0));
+  EXPECT_TRUE(support::Near(Euler(90, 0, 0) * Vec3(0, 0, 1), Vec3(0, -1, 0)));
   const Quat composed = Euler(0, 30, 0) * Euler(20, 0, 0) * Euler(0, 0, 10);
   EXPECT_NEAR(Angle(Euler(20, 30, 10), composed), 0.0f, 1e-3f);
 }
@@ -31,21 +26,21 @@ TEST(MathTest, EulerAnglesRoundTripIntoZeroTo360) {
       EXPECT_LT(back[i], 360.0f);
     }
   }
-  ExpectNear(EulerAngles(Euler(-10, 0, 0)), Vec3(350, 0, 0), 1e-2f);
+  EXPECT_TRUE(support::Near(EulerAngles(Euler(-10, 0, 0)), Vec3(350, 0, 0), 1e-2f));
 }
 
 TEST(MathTest, LookRotationPointsForwardWithUpNearest) {
   const Quat q = LookRotation(Vec3(1, 0, 0));
-  ExpectNear(q * Vec3(0, 0, 1), Vec3(1, 0, 0));
-  ExpectNear(q * Vec3(0, 1, 0), Vec3(0, 1, 0));
+  EXPECT_TRUE(support::Near(q * Vec3(0, 0, 1), Vec3(1, 0, 0)));
+  EXPECT_TRUE(support::Near(q * Vec3(0, 1, 0), Vec3(0, 1, 0)));
   const Quat down = LookRotation(Vec3(0, -1, 0));  // parallel to up: still a valid rotation
-  ExpectNear(down * Vec3(0, 0, 1), Vec3(0, -1, 0));
+  EXPECT_TRUE(support::Near(down * Vec3(0, 0, 1), Vec3(0, -1, 0)));
 }
 
 TEST(MathTest, ScalarHelpers) {
   EXPECT_FLOAT_EQ(MoveTowards(0.0f, 10.0f, 3.0f), 3.0f);
   EXPECT_FLOAT_EQ(MoveTowards(9.0f, 10.0f, 3.0f), 10.0f);
-  ExpectNear(MoveTowards(Vec3(0), Vec3(0, 0, 10), 4.0f), Vec3(0, 0, 4));
+  EXPECT_TRUE(support::Near(MoveTowards(Vec3(0), Vec3(0, 0, 10), 4.0f), Vec3(0, 0, 4)));
   EXPECT_FLOAT_EQ(Lerp(0.0f, 10.0f, 2.0f), 10.0f);
   EXPECT_FLOAT_EQ(LerpUnclamped(0.0f, 10.0f, 2.0f), 20.0f);
   EXPECT_FLOAT_EQ(DeltaAngle(350.0f, 10.0f), 20.0f);

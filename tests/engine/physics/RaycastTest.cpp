@@ -6,6 +6,7 @@
 
 #include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsScene.h"
+#include "tests/support/Near.h"
 
 using namespace engine;
 using namespace physics_test;
@@ -14,12 +15,6 @@ namespace {
 
 constexpr float FAR = std::numeric_limits<float>::infinity();
 constexpr float TOLERANCE = 1e-4f;
-
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = TOLERANCE) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 struct CastCase {
   const char* name;
@@ -408,8 +403,8 @@ TEST(PhysicsCastTest, EachShapeGivesPointNormalAndDistance) {
     ASSERT_EQ(found, c.hits);
     if (!found) continue;
     EXPECT_NEAR(hit.distance, c.distance, TOLERANCE);
-    ExpectNear(hit.point, c.point);
-    ExpectNear(hit.normal, glm::normalize(c.normal));
+    EXPECT_TRUE(support::Near(hit.point, c.point, TOLERANCE));
+    EXPECT_TRUE(support::Near(hit.normal, glm::normalize(c.normal), TOLERANCE));
     ASSERT_TRUE(hit.collider);
     EXPECT_EQ(hit.transform.Get(), &hit.collider->transform);
   }
@@ -435,7 +430,7 @@ TEST(PhysicsCastTest, BackfacesAreHitOnlyWhenAsked) {
   RaycastHit hit;
   ASSERT_TRUE(physics.Raycast({0, 0, 10}, {0, 0, -1}, FAR, Physics::ALL_LAYERS, hit));
   EXPECT_NEAR(hit.distance, 5.0f, TOLERANCE);
-  ExpectNear(hit.normal, {0, 0, 1});
+  EXPECT_TRUE(support::Near(hit.normal, Vec3(0, 0, 1), TOLERANCE));
   ASSERT_TRUE(physics.SphereCast({0, 0, 10}, 0.5f, {0, 0, -1}, FAR, Physics::ALL_LAYERS, hit));
   EXPECT_NEAR(hit.distance, 4.5f, TOLERANCE);
 }
@@ -618,7 +613,7 @@ TEST(PhysicsMeshTest, TreeAgreesWithEveryTriangleTested) {
     if (!found) continue;
     ++hits;
     EXPECT_NEAR(hit.distance, best.distance, 1e-3f) << "cast " << i;
-    ExpectNear(hit.normal, best.normal, 1e-3f);
+    EXPECT_TRUE(support::Near(hit.normal, best.normal, 1e-3f));
     if (radius == 0) {
       EXPECT_EQ(hit.triangleIndex, best.triangleIndex) << "cast " << i;
     }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,25 +20,17 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TempFolder {
-  std::string path;
-  TempFolder() {
-    char pattern[] = "/tmp/orchard-analytics-XXXXXX";
-    path = mkdtemp(pattern);
-  }
-  ~TempFolder() { fs::remove_all(path); }
-};
-
 // One install: a data folder, and a store plus analytics that can be restarted on it.
 class OfflineAnalyticsTest : public ::testing::Test {
  protected:
-  TempFolder folder;
+  support::TempFolder folder{"analytics"};
   std::unique_ptr<SettingsStore> store;
   std::unique_ptr<OfflineAnalytics> analytics;
 
@@ -49,15 +40,15 @@ class OfflineAnalyticsTest : public ::testing::Test {
   void Restart() {
     analytics.reset();
     store.reset();
-    store = std::make_unique<SettingsStore>(folder.path);
-    analytics = std::make_unique<OfflineAnalytics>(folder.path, *store);
+    store = std::make_unique<SettingsStore>(folder.String());
+    analytics = std::make_unique<OfflineAnalytics>(folder.String(), *store);
     analytics->DeclareAbTest("rate_us", {"0", "1"});
     analytics->DeclareAbTest("skins", {"red", "green", "blue", "gold"});
   }
 
   std::vector<nlohmann::json> Lines() const {
     std::vector<nlohmann::json> lines;
-    std::ifstream in(fs::path(folder.path) / "analytics.jsonl");
+    std::ifstream in(fs::path(folder.String()) / "analytics.jsonl");
     for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));  // throws if invalid
     return lines;
   }
@@ -188,7 +179,7 @@ TEST_F(OfflineAnalyticsTest, ARemoteFileWithAnUnreadableValueNamesIt) {
 
 TEST_F(OfflineAnalyticsTest, TheGamesConfigurationDeclaresItsTestsAndRemoteVariables) {
   Resources::SetRoot(std::string(ORCHARD_SOURCE_DIR) + "/assets");
-  OfflineAnalytics configured(folder.path, *store);
+  OfflineAnalytics configured(folder.String(), *store);
   configured.LoadConfiguration();
   Resources::SetRoot("");
 

@@ -7,25 +7,10 @@
 
 #include "engine/publisher/IAnalytics.h"
 #include "engine/publisher/Publisher.h"
+#include "tests/support/FakeAnalytics.h"
 
 namespace engine {
 namespace {
-
-// Analytics with nothing but a table of remote variables.
-class RemoteTable : public IAnalytics {
- public:
-  std::map<std::string, std::string> values;
-
-  void CustomEvent(const std::string&, const Parameters&) override {}
-  void LevelStarted(const std::string&) override {}
-  void LevelSucceeded(const std::string&) override {}
-  std::string GetAbGroup(const std::string&) override { return {}; }
-  void ShowAbPanel() override {}
-  std::optional<std::string> FindRemoteVariable(const std::string& name) const override {
-    const auto it = values.find(name);
-    return it == values.end() ? std::nullopt : std::optional<std::string>(it->second);
-  }
-};
 
 TEST(RemoteVariableTest, ReadsAsTheTypeOfItsDefaultOrGivesTheDefault) {
   struct Case {
@@ -53,8 +38,8 @@ TEST(RemoteVariableTest, ReadsAsTheTypeOfItsDefaultOrGivesTheDefault) {
       {"yes", -1, -1.5f, true},
   };
   for (const Case& c : cases) {
-    RemoteTable remote;
-    remote.values["v"] = c.text;
+    support::FakeAnalytics remote;
+    remote.remoteVariables["v"] = c.text;
     EXPECT_EQ(remote.GetRemoteVariable("v", -1), c.asInt) << '"' << c.text << '"';
     EXPECT_EQ(remote.GetRemoteVariable("v", -1.5f), c.asFloat) << '"' << c.text << '"';
     EXPECT_EQ(remote.GetRemoteVariable("v", true), c.asBool) << '"' << c.text << '"';
@@ -63,7 +48,7 @@ TEST(RemoteVariableTest, ReadsAsTheTypeOfItsDefaultOrGivesTheDefault) {
 }
 
 TEST(RemoteVariableTest, AMissingVariableGivesEachDefault) {
-  const RemoteTable remote;
+  const support::FakeAnalytics remote;
   EXPECT_EQ(remote.GetRemoteVariable("none", ""), "");
   EXPECT_EQ(remote.GetRemoteVariable("none", std::string("x")), "x");
   EXPECT_EQ(remote.GetRemoteVariable("none", 1), 1);
@@ -72,15 +57,15 @@ TEST(RemoteVariableTest, AMissingVariableGivesEachDefault) {
 }
 
 TEST(RemoteVariableTest, AQuotedDefaultReadsAsTextNotAsBool) {
-  RemoteTable remote;
+  support::FakeAnalytics remote;
   static_assert(std::is_same_v<decltype(remote.GetRemoteVariable("final_ad_test", "")), std::string>);
-  remote.values["final_ad_test"] = "4";
+  remote.remoteVariables["final_ad_test"] = "4";
   EXPECT_EQ(remote.GetRemoteVariable("final_ad_test", ""), "4");
 }
 
 TEST(PublisherTest, InstalledServicesAreServedAndTheStandInsAnswerOtherwise) {
-  RemoteTable installed;
-  installed.values["final_ad_test"] = "2";
+  support::FakeAnalytics installed;
+  installed.remoteVariables["final_ad_test"] = "2";
   Publisher::SetAnalytics(&installed);
   EXPECT_EQ(&Publisher::Analytics(), &installed);
   EXPECT_EQ(Publisher::Analytics().GetRemoteVariable("final_ad_test", ""), "2");

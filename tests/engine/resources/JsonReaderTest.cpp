@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/resources/ContentError.h"
@@ -67,6 +68,44 @@ TEST(JsonReader, OptionalFieldsFallBackWhenMissingOrNull) {
   EXPECT_EQ(r.OptionalInt("present", 9), 5);
 }
 
+enum class EWrap { Once, Loop };
+constexpr engine::Named<EWrap> WRAPS[] = {{"once", EWrap::Once}, {"loop", EWrap::Loop}};
+
+TEST(JsonReader, ReadsBoundedNumbersNamesAndHexColours) {
+  const JsonReader r = Read(R"({
+    "wrap": "loop", "axis": "z", "count": 3, "fill": 0.25, "size": 2, "stretch": 4, "scale": [1, 2],
+    "ink": "#2b1a3d", "short": "#f80", "glass": "#ffffff80", "tint": "#FFF8"
+  })");
+  EXPECT_EQ(r.OneOf("wrap", WRAPS), EWrap::Loop);
+  EXPECT_EQ(r.OptionalOneOf("missing", WRAPS, EWrap::Once), EWrap::Once);
+  const std::string_view axes[] = {"x", "y", "z"};
+  EXPECT_EQ(r.Choice("axis", axes), 2u);
+  EXPECT_EQ(r.IntIn("count", 1, 3), 3);
+  EXPECT_EQ(r.IntAtLeast("count", 3), 3);
+  EXPECT_EQ(r.OptionalIntIn("missing", 7, 0, 2), 7) << "a default is not checked";
+  EXPECT_EQ(r.NumberIn("fill", 0.0, 1.0), 0.25);
+  EXPECT_EQ(r.OptionalNumberIn("missing", -1.0, 0.0, JsonReader::NO_LIMIT), -1.0);
+  EXPECT_EQ(r.Positive("size"), 2.0f);
+  EXPECT_TRUE(r.Value("stretch").IsNumber());
+  EXPECT_TRUE(r.Value("scale").IsArray());
+  EXPECT_EQ(r.Value("scale").AsVec2(), engine::Vec2(1, 2));
+  EXPECT_EQ(r.Color("ink"), engine::Color(0x2b / 255.0f, 0x1a / 255.0f, 0x3d / 255.0f, 1.0f));
+  EXPECT_EQ(r.Color("short"), engine::Color(1.0f, 0x88 / 255.0f, 0.0f, 1.0f)) << "one digit stands for two";
+  EXPECT_EQ(r.Color("glass"), engine::Color(1.0f, 1.0f, 1.0f, 0x80 / 255.0f));
+  EXPECT_EQ(r.Color("tint"), engine::Color(1.0f, 1.0f, 1.0f, 0x88 / 255.0f));
+  r.OnlyFields({"wrap", "axis", "count", "fill", "size", "stretch", "scale", "ink", "short", "glass", "tint"});
+}
+
+TEST(JsonReader, MembersAreReadersAtTheirOwnPath) {
+  const JsonReader palette = Read(R"({"palette": {"mint": "#3ddc97", "ink": [0, 0, 0]}})").Object("palette");
+  const auto members = palette.Members();
+  ASSERT_EQ(members.size(), 2u);
+  EXPECT_EQ(members[0].first, "ink");
+  EXPECT_EQ(members[0].second.Path(), "palette.ink");
+  EXPECT_EQ(members[0].second.AsColor(), engine::Color(0, 0, 0, 1));
+  EXPECT_EQ(members[1].second.AsColor(), engine::Hex(0x3ddc97));
+}
+
 // Nested readers keep the document alive after the top reader and its JSON are gone.
 TEST(JsonReader, NestedReadersOutliveTheirParent) {
   const std::vector<JsonReader> stages = Read(R"({"stages": [{"name": "Cut"}]})").Array("stages");
@@ -112,11 +151,33 @@ TEST(JsonReader, SchemaErrorsNameFileAndField) {
        "position: expected an array of 3 numbers"},
       {R"({"tint": [1, 1, 1, 1, 1]})", [](const JsonReader& r) { r.Color("tint"); },
        "tint: expected an array of 3 or 4 numbers"},
-      {R"({"ease": [[0, 0], {"t": 1}]})", [](const JsonReader& r) { r.Curve("ease"); },
-       "ease: key 1: expected [time, value], [time, value, in, out] or {\"t\", \"v\"}"},
+      {R"({"ease": [[0, 0], {"t": 1}]})", [](const JsonReader& r) { r.Curve("ease"); }, "ease[1].v: missing"},
+      {R"({"ease": [[0, 0], [1]]})", [](const JsonReader& r) { r.Curve("ease"); },
+       "ease[1]: expected [time, value], [time, value, in, out] or {t, v, in, out}"},
       {R"({"n": "x"})", [](const JsonReader& r) { r.OptionalInt("n", 5); }, "n: expected an integer"},
       {R"({"fruitName": "Kiwi"})", [](const JsonReader& r) { r.Fail("fruitName", "unknown fruit Kiwi"); },
        "fruitName: unknown fruit Kiwi"},
+      {R"({"tint": "#12"})", [](const JsonReader& r) { r.Color("tint"); },
+       "tint: expected a colour \"#rgb\", \"#rgba\", \"#rrggbb\" or \"#rrggbbaa\""},
+      {R"({"tint": "#ggg"})", [](const JsonReader& r) { r.Color("tint"); },
+       "tint: expected a colour \"#rgb\", \"#rgba\", \"#rrggbb\" or \"#rrggbbaa\""},
+      {R"({"wrap": "pingpong"})", [](const JsonReader& r) { r.OneOf("wrap", WRAPS); },
+       "wrap: expected one of once, loop"},
+      {R"({"wrap": 1})", [](const JsonReader& r) { r.OptionalOneOf("wrap", WRAPS, EWrap::Once); },
+       "wrap: expected one of once, loop"},
+      {R"({"count": 0})", [](const JsonReader& r) { r.IntIn("count", 1, 360); },
+       "count: expected an integer from 1 to 360"},
+      {R"({"count": 2})", [](const JsonReader& r) { r.IntAtLeast("count", 3); },
+       "count: expected an integer of at least 3"},
+      {R"({"fill": 1.5})", [](const JsonReader& r) { r.NumberIn("fill", 0.0, 1.0); },
+       "fill: expected a number from 0 to 1"},
+      {R"({"delay": -0.5})", [](const JsonReader& r) { r.OptionalNumberIn("delay", 0.0, 0.0, JsonReader::NO_LIMIT); },
+       "delay: expected a number of at least 0"},
+      {R"({"size": 0})", [](const JsonReader& r) { r.Positive("size"); }, "size: expected a number above 0"},
+      {R"({"a": {"sortOrder": 3}})", [](const JsonReader& r) { r.Object("a").OnlyFields({"sortingOrder"}); },
+       "a.sortOrder: unknown field"},
+      {R"({"palette": {"ink": 5}})", [](const JsonReader& r) { r.Object("palette").Members()[0].second.AsString(); },
+       "palette.ink: expected a string"},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.json);
@@ -124,7 +185,8 @@ TEST(JsonReader, SchemaErrorsNameFileAndField) {
       c.read(Read(c.json));
       ADD_FAILURE() << "no ContentError";
     } catch (const ContentError& e) {
-      EXPECT_EQ(e.what(), std::string(FILE_NAME) + ": " + c.what);
+      EXPECT_EQ(e.what(), std::string(FILE_NAME) + ": field '" + e.Field() + "': " + e.Message());
+      EXPECT_EQ(e.Field() + ": " + e.Message(), c.what);
       EXPECT_EQ(e.File(), FILE_NAME);
     }
   }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 
 #include "engine/resources/ContentError.h"
 #include "engine/resources/Resources.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -20,9 +20,7 @@ namespace fs = std::filesystem;
 class ResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/orchard-assets-XXXXXX";
-    folder = mkdtemp(pattern);
-    root = folder + "/assets";
+    root = (folder / "assets").string();
     Write("fruits/Tomato.json", R"({"name": "Tomato"})");
     Write("levels/A/Level1.json", R"({"levelNumber": 1})");
     Write("levels/A/Level2.json", R"({"levelNumber": 2})");
@@ -33,13 +31,10 @@ class ResourcesTest : public ::testing::Test {
     Write("levels/Broken/Level1.json", R"({"levelNumber": 1})");
     Write("levels/Broken/Level2.json", "{\"levelNumber\": 2,\n  \"stages\": [,]}");
     Write("shaders/Basic.glsl", "void main() {}\n");
-    std::ofstream(folder + "/outside.json") << R"({"secret": true})";
+    std::ofstream(folder / "outside.json") << R"({"secret": true})";
     Resources::SetRoot(root);
   }
-  void TearDown() override {
-    Resources::SetRoot("");
-    fs::remove_all(folder);
-  }
+  void TearDown() override { Resources::SetRoot(""); }
   void Write(const std::string& path, const std::string& text) const {
     const fs::path file = fs::path(root) / path;
     fs::create_directories(file.parent_path());
@@ -57,28 +52,34 @@ class ResourcesTest : public ::testing::Test {
     return ContentError("", "", "");
   }
 
-  std::string folder;
+  const support::TempFolder folder{"assets"};
   std::string root;
 };
 
-TEST_F(ResourcesTest, LoadJsonMatchesEachSegmentIgnoringCase) {
+// Content errors name the file as it is on disk, whatever case the path was asked in.
+TEST_F(ResourcesTest, ReadMatchesEachSegmentIgnoringCaseAndNamesTheFileAsOnDisk) {
   for (const char* path : {"Fruits/Tomato", "fruits/Tomato", "FRUITS/tomato", "fruits/Tomato.json",
                            "Fruits/Tomato.JSON", "./fruits//Tomato", "fruits\\Tomato"}) {
     SCOPED_TRACE(path);
-    EXPECT_EQ(Resources::LoadJson(path).value("name", ""), "Tomato");
+    const engine::JsonReader tomato = Resources::Read(path);
+    EXPECT_EQ(tomato.String("name"), "Tomato");
+    EXPECT_EQ(tomato.File(), "fruits/Tomato.json");
   }
 }
 
-TEST_F(ResourcesTest, LoadAllJsonNamesFilesInNaturalOrder) {
+TEST_F(ResourcesTest, ReadAllNamesFilesInNaturalOrder) {
   for (const char* folderPath : {"Levels/A", "levels/a", "LEVELS/A/"}) {
     SCOPED_TRACE(folderPath);
-    std::vector<std::string> names;
+    std::vector<std::string> names, files;
     std::vector<int> numbers;
-    for (const auto& [name, json] : Resources::LoadAllJson(folderPath)) {
+    for (const auto& [name, level] : Resources::ReadAll(folderPath)) {
       names.push_back(name);
-      numbers.push_back(json.at("levelNumber").get<int>());
+      files.push_back(level.File());
+      numbers.push_back(level.Int("levelNumber"));
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Level1", "Level2", "level3", "Level10"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"levels/A/Level1.json", "levels/A/Level2.json", "levels/A/level3.json",
+                                               "levels/A/Level10.json"}));
     EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 10}));
   }
 }
@@ -125,14 +126,13 @@ TEST_F(ResourcesTest, MissingContentNamesTheFile) {
     const char* what;
   };
   const std::vector<Case> cases = {
-      {"missing file", [] { Resources::LoadJson("Fruits/Banana"); }, "fruits/Banana.json: file not found"},
-      {"missing folder on the way", [] { Resources::LoadJson("Vegetables/Carrot"); },
+      {"missing file", [] { Resources::Read("Fruits/Banana"); }, "fruits/Banana.json: file not found"},
+      {"missing folder on the way", [] { Resources::Read("Vegetables/Carrot"); },
        "Vegetables/Carrot.json: file not found"},
       {"folder, not a file", [] { Resources::ReadText("Levels/A/Old"); }, "levels/A/old: not a file"},
       {"missing text", [] { Resources::ReadText("shaders/None.glsl"); }, "shaders/None.glsl: file not found"},
-      {"missing level folder", [] { Resources::LoadAllJson("Levels/C"); }, "levels/C: folder not found"},
-      {"file is no folder", [] { Resources::LoadAllJson("fruits/Tomato.json"); },
-       "fruits/Tomato.json: folder not found"},
+      {"missing level folder", [] { Resources::ReadAll("Levels/C"); }, "levels/C: folder not found"},
+      {"file is no folder", [] { Resources::ReadAll("fruits/Tomato.json"); }, "fruits/Tomato.json: folder not found"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -141,7 +141,7 @@ TEST_F(ResourcesTest, MissingContentNamesTheFile) {
 }
 
 TEST_F(ResourcesTest, SyntaxErrorNamesTheFileAndLine) {
-  const ContentError error = ErrorOf([] { Resources::LoadAllJson("Levels/Broken"); });
+  const ContentError error = ErrorOf([] { Resources::ReadAll("Levels/Broken"); });
   EXPECT_EQ(error.File(), "levels/Broken/Level2.json");
   const std::string what = error.what();
   EXPECT_EQ(what.rfind("levels/Broken/Level2.json: ", 0), 0u) << what;
@@ -154,9 +154,9 @@ TEST_F(ResourcesTest, PathsThatLeaveTheRootAreRefused) {
   for (const char* path : {"../outside", "../outside.json", "levels/../../outside", "levels/A/../../..", "..\\outside",
                            "/etc/passwd", "\\etc\\passwd"}) {
     SCOPED_TRACE(path);
-    EXPECT_THROW(Resources::LoadJson(path), ContentError);
+    EXPECT_THROW(Resources::Read(path), ContentError);
     EXPECT_THROW(Resources::ReadText(path), ContentError);
-    EXPECT_THROW(Resources::LoadAllJson(path), ContentError);
+    EXPECT_THROW(Resources::ReadAll(path), ContentError);
     EXPECT_FALSE(Resources::Exists(path));
   }
   EXPECT_EQ(ErrorOf([] { Resources::ReadText("../outside.json"); }).File(), "../outside.json");
@@ -169,7 +169,7 @@ TEST_F(ResourcesTest, DefaultRootIsBesideTheExecutable) {
 
 TEST(ContentError, OneLineWithFileAndField) {
   const ContentError withField("levels/A/Level3.json", "completeRewards[0].openPercent", "expected a number");
-  EXPECT_STREQ(withField.what(), "levels/A/Level3.json: completeRewards[0].openPercent: expected a number");
+  EXPECT_STREQ(withField.what(), "levels/A/Level3.json: field 'completeRewards[0].openPercent': expected a number");
   EXPECT_EQ(withField.File(), "levels/A/Level3.json");
   EXPECT_EQ(withField.Field(), "completeRewards[0].openPercent");
   EXPECT_EQ(withField.Message(), "expected a number");

@@ -19,25 +19,17 @@
 #include <vector>
 
 #include "engine/storage/SettingsStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 using engine::SettingsStore;
 namespace fs = std::filesystem;
 
-struct TempFolder {
-  std::string path;
-  TempFolder() {
-    char pattern[] = "/tmp/orchard-settings-XXXXXX";
-    path = mkdtemp(pattern);
-  }
-  ~TempFolder() { fs::remove_all(path); }
-};
-
 class SettingsStoreTest : public ::testing::Test {
  protected:
-  TempFolder folder;
-  SettingsStore store{folder.path};
+  support::TempFolder folder{"settings"};
+  SettingsStore store{folder.String()};
 };
 
 struct TypedCase {
@@ -195,12 +187,12 @@ void WriteInChildThatDies(const std::string& folder, EChildEnd end) {
 TEST(SettingsStorePersistence, WritesSurviveAWriterThatDies) {
   for (const EChildEnd end : {EChildEnd::Exits, EChildEnd::Killed}) {
     SCOPED_TRACE(end == EChildEnd::Exits ? "exits without closing" : "killed");
-    const TempFolder folder;
-    SettingsStore openBefore(folder.path);
+    const support::TempFolder folder("settings");
+    SettingsStore openBefore(folder.String());
     openBefore.SetString("stale", "x");
-    WriteInChildThatDies(folder.path, end);
+    WriteInChildThatDies(folder.String(), end);
 
-    const SettingsStore reopened(folder.path);
+    const SettingsStore reopened(folder.String());
     for (const SettingsStore* store : {static_cast<const SettingsStore*>(&openBefore), &reopened}) {
       EXPECT_EQ(store->GetInt("coins"), 125);
       EXPECT_EQ(store->GetFloat("volume"), 0.75f);
@@ -297,16 +289,16 @@ TEST(SettingsStorePersistence, KilledWriterLosesAtMostTheWriteInFlight) {
   std::uniform_int_distribution<int> killAfterMicros(0, 30000);
 
   for (int round = 0; round < ROUNDS; ++round) {
-    const TempFolder folder;
+    const support::TempFolder folder("settings");
     const std::chrono::microseconds killAfter(killAfterMicros(random));
     SCOPED_TRACE("round " + std::to_string(round) + ", killed after " + std::to_string(killAfter.count()) + " us");
-    const KilledCounter seen = CountInChildUntilKilled(folder.path, killAfter);
+    const KilledCounter seen = CountInChildUntilKilled(folder.String(), killAfter);
     ASSERT_TRUE(WIFSIGNALED(seen.status) && WTERMSIG(seen.status) == SIGKILL) << "child status " << seen.status;
     const int last = seen.lastWritten;
     ASSERT_GE(last, 1);
     ASSERT_TRUE(seen.lastAnnounced == last || seen.lastAnnounced == last + 1) << "announced " << seen.lastAnnounced;
 
-    const SettingsStore reopened(folder.path);
+    const SettingsStore reopened(folder.String());
     ASSERT_TRUE(reopened.HasKey("counter"));
     const int stored = reopened.GetInt("counter", -1);
     EXPECT_TRUE(stored == last || (stored == last + 1 && seen.lastAnnounced == last + 1))
@@ -318,18 +310,18 @@ TEST(SettingsStorePersistence, KilledWriterLosesAtMostTheWriteInFlight) {
 }
 
 TEST(SettingsStoreOpen, CreatesMissingFolders) {
-  const TempFolder folder;
-  const std::string nested = folder.path + "/a/b/orchard-er";
+  const support::TempFolder folder("settings");
+  const std::string nested = folder.String() + "/a/b/orchard-er";
   SettingsStore store(nested);
   store.SetInt("x", 1);
   EXPECT_TRUE(fs::is_regular_file(nested + "/settings.db"));
 }
 
 TEST(SettingsStoreOpen, FailureNamesTheFile) {
-  const TempFolder folder;
-  const std::string plainFile = folder.path + "/plain";
+  const support::TempFolder folder("settings");
+  const std::string plainFile = folder.String() + "/plain";
   std::ofstream(plainFile) << "not a folder";
-  const std::string dbIsFolder = folder.path + "/dbfolder";
+  const std::string dbIsFolder = folder.String() + "/dbfolder";
   fs::create_directories(dbIsFolder + "/settings.db");
 
   for (const std::string& dataDir : {plainFile, dbIsFolder}) {
@@ -344,24 +336,24 @@ TEST(SettingsStoreOpen, FailureNamesTheFile) {
 }
 
 TEST(SettingsStoreInstance, OpenSwitchesTheGameStore) {
-  const TempFolder first;
-  const TempFolder second;
-  SettingsStore::Open(first.path);
+  const support::TempFolder first("settings");
+  const support::TempFolder second("settings");
+  SettingsStore::Open(first.String());
   SettingsStore::Instance().SetInt("level", 4);
-  SettingsStore::Open(second.path);
+  SettingsStore::Open(second.String());
   EXPECT_FALSE(SettingsStore::Instance().HasKey("level"));
-  SettingsStore::Open(first.path);
+  SettingsStore::Open(first.String());
   EXPECT_EQ(SettingsStore::Instance().GetInt("level"), 4);
-  EXPECT_EQ(SettingsStore::Instance().FilePath(), first.path + "/settings.db");
+  EXPECT_EQ(SettingsStore::Instance().FilePath(), first.String() + "/settings.db");
 }
 
 TEST(SettingsStoreInstance, FailedOpenKeepsTheOpenStore) {
-  const TempFolder folder;
-  SettingsStore::Open(folder.path);
-  const std::string plainFile = folder.path + "/plain";
+  const support::TempFolder folder("settings");
+  SettingsStore::Open(folder.String());
+  const std::string plainFile = folder.String() + "/plain";
   std::ofstream(plainFile) << "x";
   EXPECT_THROW(SettingsStore::Open(plainFile), std::runtime_error);
-  EXPECT_EQ(SettingsStore::Instance().FilePath(), folder.path + "/settings.db");
+  EXPECT_EQ(SettingsStore::Instance().FilePath(), folder.String() + "/settings.db");
 }
 
 class SettingsStoreDataDir : public ::testing::Test {

@@ -214,6 +214,31 @@ TEST_F(EventSystemTest, UiPressesAreStillPointerPresses) {
   EXPECT_TRUE(Events().IsPointerOverUI());
 }
 
+TEST_F(EventSystemTest, ThePointerIsOverTheInterfaceOnlyWhereAnElementWouldTakeThePress) {
+  struct Case {
+    const char* name;
+    std::function<void(Button&)> change;
+    bool over;
+  };
+  const Case cases[] = {
+      {"a usable button", [](Button&) {}, true},
+      {"a button that cannot be used", [](Button& b) { b.interactable = false; }, false},
+      {"a disabled button: only its picture is left", [](Button& b) { b.SetEnabled(false); }, false},
+      {"a button whose image lets raycasts through",
+       [](Button& b) { b.gameObject.GetComponent<Image>()->raycastTarget = false; }, false},
+  };
+  for (const Case& c : cases) {
+    Canvas& canvas = MakeCanvas();
+    int clicks = 0;
+    Button& button = MakeButton(canvas.gameObject, A_MIN, SIZE, clicks);
+    c.change(button);
+    Press(ON_A);
+    EXPECT_EQ(Events().IsPointerOverUI(), c.over) << c.name;
+    Release(ON_A);
+    world.DestroyImmediate(canvas.gameObject);
+  }
+}
+
 TEST_F(EventSystemTest, APressedButtonDarkensAndShrinksThenRecovers) {
   Canvas& canvas = MakeCanvas();
   int clicks = 0;

@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/ui/UiFixture.h"
+#include "tests/support/Near.h"
 
 using namespace engine;
 
 namespace {
 
 class RectTransformTest : public uitest::UiFixture {};
-
-void ExpectNear(Vec2 actual, Vec2 expected, const char* what) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
-  EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
-}
 
 // The canvas covers the 1080 × 1920 screen, its centre at (540, 960).
 TEST_F(RectTransformTest, HitTestingFollowsAnchorsPivotsScaleAndRotation) {
@@ -80,16 +76,17 @@ TEST_F(RectTransformTest, NestedLayoutCarriesTheParentsScaleAndRotation) {
 
   // The child fills the panel's top-right 100 units: 50 pixels at half scale.
   auto corners = cornerRect.GetWorldCorners();
-  ExpectNear(corners[0], {590, 1010}, "bottom-left");
-  ExpectNear(corners[2], {640, 1060}, "top-right");
+  EXPECT_TRUE(support::Near(corners[0], Vec2(590, 1010), 1e-3f)) << "bottom-left";
+  EXPECT_TRUE(support::Near(corners[2], Vec2(640, 1060), 1e-3f)) << "top-right";
   EXPECT_TRUE(cornerRect.ContainsScreenPoint({600, 1050}));
   EXPECT_FALSE(cornerRect.ContainsScreenPoint({540, 960}));
 
   // Turning the panel a quarter turn carries the child to its top-left.
   panel.transform.SetLocalEulerAngles(Vec3(0, 0, 90));
   corners = cornerRect.GetWorldCorners();
-  ExpectNear(corners[0], {490, 1010}, "bottom-left after turning");  // (-y, x) of (50, 100) below the centre
-  ExpectNear(corners[2], {440, 1060}, "top-right after turning");
+  EXPECT_TRUE(support::Near(corners[0], Vec2(490, 1010), 1e-3f))
+      << "bottom-left after turning";  // (-y, x) of (50, 100) below the centre
+  EXPECT_TRUE(support::Near(corners[2], Vec2(440, 1060), 1e-3f)) << "top-right after turning";
   EXPECT_TRUE(cornerRect.ContainsScreenPoint({460, 1040}));
 }
 
@@ -117,8 +114,8 @@ TEST_F(RectTransformTest, AnObjectWithoutARectPassesItsParentsRectThrough) {
   RectTransform& rect = child.AddComponent<RectTransform>();
   rect.Stretch(10.0f);
   const auto corners = rect.GetWorldCorners();
-  ExpectNear(corners[0], {10, 10}, "bottom-left");
-  ExpectNear(corners[2], {1070, 1910}, "top-right");
+  EXPECT_TRUE(support::Near(corners[0], Vec2(10, 10), 1e-3f)) << "bottom-left";
+  EXPECT_TRUE(support::Near(corners[2], Vec2(1070, 1910), 1e-3f)) << "top-right";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <stb/stb_image_write.h>
 
 #include "engine/resources/ContentError.h"
+#include "engine/resources/JsonReader.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/VectorCanvas.h"
 
@@ -20,10 +21,12 @@ using nlohmann::json;
 
 namespace {
 
-json LoadIcons() {
+JsonReader LoadIcons() {
   std::ifstream in(std::string(ORCHARD_SOURCE_DIR) + "/assets/ui/icons.json");
-  return json::parse(in);
+  return JsonReader(json::parse(in), "ui/icons.json");
 }
+
+JsonReader Description(const json& description) { return JsonReader(description, "icons.json"); }
 
 float Alpha(const Texture& t, int x, int y) { return t.At(x, y)[3] / 255.0f; }
 
@@ -133,8 +136,8 @@ TEST(SpriteLibraryIcons, EveryIconBuildsNonEmptyAndInsideItsBounds) {
 
 TEST(SpriteLibraryIcons, CoordinatesRunUpFromTheBottomLeft) {
   SpriteLibrary library;
-  const auto sprite = library.Build("dot", json::parse(R"({"size": 64, "shapes": [
-      {"type": "circle", "center": [0.25, 0.75], "radius": 0.1, "fill": "#ff0000"}]})"));
+  const auto sprite = library.Build("dot", Description(json::parse(R"({"size": 64, "shapes": [
+      {"type": "circle", "center": [0.25, 0.75], "radius": 0.1, "fill": "#ff0000"}]})")));
   const Texture& t = *sprite->texture;
   EXPECT_FLOAT_EQ(Alpha(t, 16, 48), 1.0f);
   EXPECT_FLOAT_EQ(Alpha(t, 16, 16), 0.0f);
@@ -143,12 +146,12 @@ TEST(SpriteLibraryIcons, CoordinatesRunUpFromTheBottomLeft) {
 
 TEST(SpriteLibraryIcons, GroupsMoveRepeatAndDrawOtherIcons) {
   SpriteLibrary library;
-  library.LoadFolder(json::parse(R"({
+  library.LoadFolder(Description(json::parse(R"({
     "dot": {"size": 64, "shapes": [{"type": "circle", "center": [0.5, 0.5], "radius": 0.1, "fill": "#fff"}]},
     "moved": {"size": 64, "shapes": [{"type": "icon", "name": "dot", "translate": [0.25, 0]}]},
     "ring": {"size": 64, "shapes": [{"type": "group", "repeat": {"count": 4, "rotate": 90},
       "shapes": [{"type": "circle", "center": [0.5, 0.85], "radius": 0.08, "fill": "#fff"}]}]}
-  })"));
+  })")));
   const Texture& moved = *library.Get("moved")->texture;
   EXPECT_FLOAT_EQ(Alpha(moved, 48, 32), 1.0f);
   EXPECT_FLOAT_EQ(Alpha(moved, 32, 32), 0.0f);
@@ -170,51 +173,54 @@ TEST(SpriteLibraryIcons, PathsReadAbsoluteAndRelativeCommandsAlike) {
   SpriteLibrary library;
   std::vector<std::uint8_t> first;
   for (const char* d : paths) {
-    const auto sprite =
-        library.Build("square", json{{"size", 32}, {"shapes", {{{"type", "path"}, {"d", d}, {"fill", "#fff"}}}}});
+    const auto sprite = library.Build(
+        "square", Description({{"size", 32}, {"shapes", {{{"type", "path"}, {"d", d}, {"fill", "#fff"}}}}}));
     if (first.empty()) first = sprite->texture->pixels;
     EXPECT_EQ(sprite->texture->pixels, first) << d;
   }
   EXPECT_FLOAT_EQ(first[(16 * 32 + 16) * 4 + 3] / 255.0f, 1.0f);
 }
 
-TEST(SpriteLibraryIcons, BadDescriptionsNameTheIconAndTheField) {
+TEST(SpriteLibraryIcons, BadDescriptionsNameTheFileAndTheField) {
   struct Case {
     const char* description;
     const char* message;
   };
   const Case cases[] = {
-      {R"({"shapes": []})", "icon 'bad': size: missing"},
-      {R"({"size": 0, "shapes": []})", "icon 'bad': size:"},
-      {R"({"size": 8})", "icon 'bad': shapes: missing"},
-      {R"({"size": 8, "shapes": [], "colour": 1})", "icon 'bad': colour: unknown field"},
-      {R"({"size": 8, "shapes": [{"type": "blob", "fill": "#fff"}]})", "shapes[0].type: unknown shape"},
+      {R"({"shapes": []})", "field 'bad.size': missing"},
+      {R"({"size": 0, "shapes": []})", "field 'bad.size': expected 1 to 4096 pixels"},
+      {R"({"size": 8})", "field 'bad.shapes': missing"},
+      {R"({"size": 8, "shapes": [], "colour": 1})", "field 'bad.colour': unknown field"},
+      {R"({"size": 8, "shapes": [{"type": "blob", "fill": "#fff"}]})", "field 'bad.shapes[0].type': expected one of"},
       {R"({"size": 8, "shapes": [{"type": "circle", "center": [0.5, 0.5], "fill": "#fff"}]})",
-       "shapes[0].radius: missing"},
+       "field 'bad.shapes[0].radius': missing"},
       {R"({"size": 8, "shapes": [{"type": "circle", "center": [0.5], "radius": 1, "fill": "#fff"}]})",
-       "shapes[0].center: expected [x, y]"},
+       "field 'bad.shapes[0].center': expected an array of 2 numbers"},
       {R"({"size": 8, "shapes": [{"type": "circle", "center": [0, 0], "radius": 1, "fill": "#ggg"}]})",
-       "shapes[0].fill: expected a colour"},
+       "field 'bad.shapes[0].fill': expected a colour"},
       {R"({"size": 8, "shapes": [{"type": "circle", "center": [0, 0], "radius": 1}]})",
-       "shapes[0]: needs a \"fill\" or a \"stroke\""},
+       "field 'bad.shapes[0]': expected a \"fill\" or a \"stroke\""},
       {R"({"size": 8, "shapes": [{"type": "circle", "center": [0, 0], "radius": 1, "fill": "#fff", "radiuss": 2}]})",
-       "shapes[0].radiuss: unknown field"},
+       "field 'bad.shapes[0].radiuss': unknown field"},
       {R"({"size": 8, "shapes": [{"type": "path", "d": "M 0 0 X 1 1", "fill": "#fff"}]})",
-       "shapes[0].d: unknown path command 'X'"},
+       "field 'bad.shapes[0].d': unknown path command 'X'"},
       {R"({"size": 8, "shapes": [{"type": "group", "shapes": [{"type": "rect", "center": [0, 0], "fill": "#fff"}]}]})",
-       "shapes[0].shapes[0].size: missing"},
+       "field 'bad.shapes[0].shapes[0].size': missing"},
       {R"({"size": 8, "shapes": [{"type": "rect", "center": [0, 0], "size": [1, 1], "fill": {"type": "linear", "from": [0, 0], "colors": ["#fff"]}}]})",
-       "shapes[0].fill.to: missing"},
-      {R"({"size": 8, "shapes": [{"type": "icon", "name": "nothing"}]})", "shapes[0].name: no icon named 'nothing'"},
-      {R"({"size": 8, "shapes": [{"type": "icon", "name": "bad"}]})", "shapes[0].name: icon 'bad' draws itself"},
+       "field 'bad.shapes[0].fill.to': missing"},
+      {R"({"size": 8, "shapes": [{"type": "icon", "name": "nothing"}]})",
+       "field 'bad.shapes[0].name': no icon named 'nothing'"},
+      {R"({"size": 8, "shapes": [{"type": "icon", "name": "bad"}]})",
+       "field 'bad.shapes[0].name': icon 'bad' draws itself"},
   };
   for (const Case& c : cases) {
     SpriteLibrary library;
     try {
-      library.LoadFolder(json{{"bad", json::parse(c.description)}});
+      library.LoadFolder(Description(json{{"bad", json::parse(c.description)}}));
       ADD_FAILURE() << "no error for " << c.description;
-    } catch (const std::runtime_error& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what() << "\n  wanted: " << c.message;
+    } catch (const ContentError& e) {
+      const std::string wanted = std::string("icons.json: ") + c.message;
+      EXPECT_EQ(std::string(e.what()).rfind(wanted, 0), 0u) << e.what() << "\n  wanted: " << wanted;
     }
   }
 }

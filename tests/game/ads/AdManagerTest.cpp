@@ -14,6 +14,7 @@
 #include "engine/publisher/Publisher.h"
 #include "engine/ui/Button.h"
 #include "game/ads/AdManager.h"
+#include "tests/support/FakeAnalytics.h"
 
 namespace {
 
@@ -65,22 +66,6 @@ class RecordingAds : public engine::IAds {
   void ShowConsentScreen() override {}
 };
 
-// Analytics with nothing but remote variables.
-class RemoteTable : public engine::IAnalytics {
- public:
-  std::map<std::string, std::string> values;
-
-  void CustomEvent(const std::string&, const Parameters&) override {}
-  void LevelStarted(const std::string&) override {}
-  void LevelSucceeded(const std::string&) override {}
-  std::string GetAbGroup(const std::string&) override { return {}; }
-  void ShowAbPanel() override {}
-  std::optional<std::string> FindRemoteVariable(const std::string& name) const override {
-    const auto it = values.find(name);
-    return it == values.end() ? std::nullopt : std::optional<std::string>(it->second);
-  }
-};
-
 // A fresh run of the ad rules on the recording network, with a clock the test sets.
 class AdManagerTest : public ::testing::Test {
  protected:
@@ -101,7 +86,7 @@ class AdManagerTest : public ::testing::Test {
 
   // The run starts with "final_ad_test" set to `group` (nullptr: not set) and the network ready.
   void StartWithGroup(const char* group) {
-    if (group) analytics.values["final_ad_test"] = group;
+    if (group) analytics.remoteVariables["final_ad_test"] = group;
     AdManager::Initialize();
     ads.BecomeReady();
     ads.calls.clear();
@@ -124,7 +109,7 @@ class AdManagerTest : public ::testing::Test {
   }
 
   RecordingAds ads;
-  RemoteTable analytics;
+  support::FakeAnalytics analytics;
   double now = 0.0;
 };
 
@@ -143,8 +128,8 @@ TEST_F(AdManagerTest, TheRemoteTestGroupChoosesTheConfiguration) {
       {"3.0", {30, false, false}}, {"99999999999", {30, false, false}},
   };
   for (const Case& c : cases) {
-    analytics.values.clear();
-    if (c.remote) analytics.values["final_ad_test"] = c.remote;
+    analytics.remoteVariables.clear();
+    if (c.remote) analytics.remoteVariables["final_ad_test"] = c.remote;
     const Config got = AdManager::GetCurrentConfiguration();
     EXPECT_EQ(got, c.config) << "'" << (c.remote ? c.remote : "(missing)") << "' gave " << got.interstitialTimer << " "
                              << got.onlyStage1AdsExceptLevel2 << " " << got.bannerEnabled;
@@ -163,7 +148,7 @@ TEST_F(AdManagerTest, ParseIntTakesBlanksAndASignAndFallsBackOtherwise) {
 }
 
 TEST_F(AdManagerTest, TheDefaultHoldsUntilTheNetworkIsReadyAndTheReadyConfigurationStays) {
-  analytics.values["final_ad_test"] = "3";
+  analytics.remoteVariables["final_ad_test"] = "3";
   AdManager::Initialize();
   EXPECT_EQ(AdManager::Configuration(), (Config{30, false, false}));
   EXPECT_TRUE(AdLogLines().empty());
@@ -173,7 +158,7 @@ TEST_F(AdManagerTest, TheDefaultHoldsUntilTheNetworkIsReadyAndTheReadyConfigurat
   EXPECT_EQ(AdLogLines(),
             std::vector<std::string>{"AdManager config: interstitialTimer: 15 onlyStage1AdsExceptLevel2: True"});
 
-  analytics.values["final_ad_test"] = "4";
+  analytics.remoteVariables["final_ad_test"] = "4";
   ads.BecomeReady();
   EXPECT_EQ(AdManager::Configuration(), (Config{15, true, false})) << "the configuration is taken once per run";
   EXPECT_EQ(AdLogLines().size(), 1u);
@@ -190,7 +175,7 @@ TEST_F(AdManagerTest, TheReadyLogLineOfTheDefaultSaysFalse) {
 }
 
 TEST_F(AdManagerTest, InitializingAgainNeverListensTwice) {
-  analytics.values["final_ad_test"] = "4";
+  analytics.remoteVariables["final_ad_test"] = "4";
   AdManager::Initialize();
   AdManager::Initialize();  // a reloaded scene creates the level manager again
   ads.BecomeReady();
@@ -215,7 +200,7 @@ TEST_F(AdManagerTest, OnlyGroupFourHasABannerAndHidingAlwaysReachesTheNetwork) {
     AdManager::Reset();
     ads = RecordingAds{};
     engine::Publisher::SetAds(&ads);
-    analytics.values["final_ad_test"] = c.group;
+    analytics.remoteVariables["final_ad_test"] = c.group;
     AdManager::Initialize();
     ads.BecomeReady();
     EXPECT_EQ(ads.calls, c.readyCalls) << "group " << c.group;
@@ -362,7 +347,7 @@ class AdManagerOfflineTest : public ::testing::Test {
     ads.settings.interstitialCloseSeconds = 2.0f;
     engine::Publisher::SetAds(&ads);
     engine::Publisher::SetAnalytics(&analytics);
-    analytics.values["final_ad_test"] = "2";
+    analytics.remoteVariables["final_ad_test"] = "2";
     AdManager::Reset();
     AdManager::Initialize();
     RunSeconds(1.0f);
@@ -378,7 +363,7 @@ class AdManagerOfflineTest : public ::testing::Test {
 
   engine::World world;
   engine::OfflineAds& ads = world.Service<engine::OfflineAds>();
-  RemoteTable analytics;
+  support::FakeAnalytics analytics;
   std::vector<std::string> calls;
 };
 

@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/JsonReader.h"
 
 // What the face and arm tests share: the animator controllers, a readable parameter journal and a
 // mouth mesh.
@@ -25,7 +26,7 @@ inline std::shared_ptr<const engine::AnimatorController> LoadAsset(const std::st
       std::filesystem::path(ORCHARD_SOURCE_DIR) / "assets" / "animations" / (name + ".json");
   if (!std::filesystem::exists(path)) return nullptr;
   std::ifstream in(path);
-  return engine::AnimatorController::FromJson(nlohmann::json::parse(in), path.string());
+  return engine::AnimatorController::FromJson(engine::JsonReader(nlohmann::json::parse(in), path.string()));
 }
 
 // The face's parameters as the game names them, in one state without a clip.

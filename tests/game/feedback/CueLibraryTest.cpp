@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include "engine/resources/ContentError.h"
 #include "engine/resources/Resources.h"
 #include "tests/game/feedback/FeedbackRig.h"
+#include "tests/support/TempFolder.h"
 
 namespace Orvanta::testing {
 namespace {
@@ -80,18 +80,16 @@ TEST_F(CueLibraryTest, TheCueFolderHoldsExactlyOneFilePerAudioType) {
 class BrokenCueTest : public CueLibraryTest {
  protected:
   BrokenCueTest() {
-    char pattern[] = "/tmp/orchard-cues-XXXXXX";
-    root = mkdtemp(pattern);
     fs::create_directories(root + "/sounds/cues");
     engine::Resources::SetRoot(root);
   }
-  ~BrokenCueTest() override { fs::remove_all(root); }
 
   void WriteCue(const std::string& name, const std::string& text) {
     std::ofstream(root + "/sounds/cues/" + name + ".json") << text;
   }
 
-  std::string root;
+  const support::TempFolder folder{"cues"};
+  const std::string root = folder.String();
 };
 
 TEST_F(BrokenCueTest, AMissingOrBadCueNamesItsFileAndField) {
@@ -104,12 +102,12 @@ TEST_F(BrokenCueTest, AMissingOrBadCueNamesItsFileAndField) {
   const Case cases[] = {
       {"no file", nullptr, "", "file not found"},
       {"not JSON", "{ \"duration\": ", "", "parse error"},
-      {"no duration", R"({"layers": [{"wave": "sine", "frequency": 440}]})", "duration", "required"},
+      {"no duration", R"({"layers": [{"wave": "sine", "frequency": 440}]})", "duration", "missing"},
       {"misspelt field", R"({"duration": 0.1, "layers": [{"wave": "sine", "frequency": 440, "gian": 1}]})",
        "layers[0].gian", "unknown field"},
       {"bad envelope",
        R"({"duration": 0.1, "layers": [{"wave": "sine", "frequency": 440, "envelope": {"attack": -0.1}}]})",
-       "layers[0].envelope.attack", "must be at least 0"},
+       "layers[0].envelope.attack", "expected a number from 0 to"},
       {"not an object", "[1, 2]", "", "expected an object"},
   };
   for (const Case& c : cases) {

@@ -1,6 +1,5 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
@@ -19,21 +18,15 @@
 #include "game/feedback/AudioItem.h"
 #include "game/feedback/AudioManager.h"
 #include "game/vocabulary/AudioType.h"
+#include "tests/support/TempFolder.h"
 
 namespace Orvanta::testing {
 
 // A settings folder of its own for the whole test program, emptied for every test.
 inline const std::string& TestDataDir() {
-  struct Folder {
-    std::string path;
-    Folder() {
-      char pattern[] = "/tmp/orchard-feedback-XXXXXX";
-      path = mkdtemp(pattern);
-    }
-    ~Folder() { std::filesystem::remove_all(path); }
-  };
-  static const Folder folder;
-  return folder.path;
+  static const support::TempFolder folder("feedback");
+  static const std::string path = folder.String();
+  return path;
 }
 
 inline engine::AudioClipPtr TestClip(const std::string& name, double seconds) {

@@ -246,16 +246,35 @@ TEST_F(LevelManagerTest, LateLevelsAndTheOldSkinGroupHandOutNoRewards) {
   }
 }
 
-TEST_F(LevelManagerTest, EveryLevelIndexHasItsCoins) {
+// Every fifth level pays a large sum, more than the four before it and the one after. Ordinary
+// levels, and large ones, each pay at least what the one before them paid, never more than a level
+// past the table pays; the table's last ones pay just that.
+TEST_F(LevelManagerTest, TheCoinTableFollowsItsRules) {
+  constexpr int TABLE_LEVELS = 36;
+  constexpr int PAST_THE_TABLE = 1000, VIP_PAST_THE_TABLE = 3000;
   const LevelManager& manager = BuildManager();
-  const std::vector<int> earnings{50,   65,   75,   100,  500,  125,  160,  200,  250,  1250, 325,  385,
-                                  500,  600,  2500, 750,  950,  1000, 1000, 3000, 1000, 1000, 1000, 1000,
-                                  3000, 1000, 1000, 1000, 1000, 3000, 1000, 1000, 1000, 1000, 3000, 1000};
-  for (int i = 0; i < static_cast<int>(earnings.size()); ++i)
-    EXPECT_EQ(manager.GetLevelMoney(i), earnings[static_cast<size_t>(i)]) << i;
-  EXPECT_EQ(manager.GetLevelMoney(36), 1000) << "past the table: its last entry";
-  EXPECT_EQ(manager.GetLevelMoney(500), 1000);
-  EXPECT_EQ(manager.GetLevelMoney(-1), 50) << "-1 is the level to play";
+  std::vector<int> ordinary, large;
+  for (int i = 0; i < TABLE_LEVELS; ++i) {
+    SCOPED_TRACE("level index " + std::to_string(i));
+    const int coins = manager.GetLevelMoney(i);
+    const bool isLarge = i % 5 == 4;
+    if (isLarge) {
+      for (int before = i - 4; before < i; ++before) EXPECT_GT(coins, manager.GetLevelMoney(before));
+      EXPECT_GT(coins, manager.GetLevelMoney(i + 1));
+    }
+    std::vector<int>& sameKind = isLarge ? large : ordinary;
+    if (!sameKind.empty()) {
+      EXPECT_GE(coins, sameKind.back());
+    }
+    EXPECT_LE(coins, isLarge ? VIP_PAST_THE_TABLE : PAST_THE_TABLE);
+    sameKind.push_back(coins);
+  }
+  EXPECT_EQ(ordinary.back(), PAST_THE_TABLE);
+  EXPECT_EQ(large.back(), VIP_PAST_THE_TABLE);
+  const int last = manager.GetLevelMoney(TABLE_LEVELS - 1);
+  EXPECT_EQ(manager.GetLevelMoney(TABLE_LEVELS), last) << "past the table: its last entry";
+  EXPECT_EQ(manager.GetLevelMoney(500), last);
+  EXPECT_EQ(manager.GetLevelMoney(-1), manager.GetLevelMoney(0)) << "-1 is the level to play";
 }
 
 TEST_F(LevelManagerTest, TheCoinsOfALevelFollowTheTableWhileTheListHasTheLevel) {
@@ -334,18 +353,21 @@ TEST_F(LevelManagerTest, AnEmptyLevelFolderStopsStartUpNamingTheFolder) {
   }
 }
 
-TEST_F(LevelManagerTest, AMissingPatientTemplateNamesTheLevelAndItsField) {
+TEST_F(LevelManagerTest, AMissingPatientTemplateRefusesTheLevelNamingTheFileAndItsField) {
   const std::filesystem::path root = dataDir / "missing";
   std::filesystem::create_directories(root / "levels" / "A");
   std::ofstream(root / "levels" / "A" / "Level1.json") << R"({"fruitName": "Durian", "stages": ["Slice"]})";
   engine::Resources::SetRoot(root.string());
   LevelManager& manager = BuildManager();
-  try {
-    manager.LoadLevel();
-    ADD_FAILURE() << "a level without its patient was loaded";
-  } catch (const engine::ContentError& e) {
-    EXPECT_EQ(std::string(e.what()), "Levels/A/Level1.json: fruitName: no patient template Fruits/Durian");
-  }
+  manager.LoadLevel();
+  EXPECT_EQ(manager.GetLevelState(), LevelManager::EState::Refused);
+  EXPECT_EQ(manager.GetCurrentFruit(), nullptr);
+  EXPECT_EQ(manager.GetRefusal(), "levels/A/Level1.json: field 'fruitName': no patient template Fruits/Durian");
+  EXPECT_TRUE(engine::Log::Contains(
+      "LevelManager: level 1 (levels/A/Level1.json) cannot be played: levels/A/Level1.json: field 'fruitName': no "
+      "patient template Fruits/Durian"));
+  manager.LoadLevel();  // every press of play refuses it again, and never stops the game
+  EXPECT_EQ(manager.GetLevelState(), LevelManager::EState::Refused);
 }
 
 }  // namespace

@@ -35,27 +35,33 @@ TEST(LevelTest, VipAndRewardsMayBeLeftOut) {
 TEST(LevelTest, ContentFaultsNameTheFileAndTheField) {
   struct Case {
     const char* json;
-    const char* error;
+    std::string error;
   };
+  // Waiting is no stage a level can hold: no operation plays it.
+  const std::string PLAYABLE =
+      "expected one of Stitch, BandAid, Vacuum, Slice, RemoveObject, Clean, Birth, Shave, Cut, Ultrasound, "
+      "PlaceObject, Injection, BigWorm, AcnePop";
   const Case cases[] = {
-      {R"({"stages": ["Slice"]})", "Levels/A/Level3.json: fruitName: missing"},
-      {R"({"fruitName": "", "stages": ["Slice"]})", "Levels/A/Level3.json: fruitName: must name a patient"},
-      {R"({"fruitName": "Apple"})", "Levels/A/Level3.json: stages: missing"},
-      {R"({"fruitName": "Apple", "stages": []})", "Levels/A/Level3.json: stages: needs at least one stage"},
+      {R"({"stages": ["Slice"]})", "Levels/A/Level3.json: field 'fruitName': missing"},
+      {R"({"fruitName": "", "stages": ["Slice"]})",
+       "Levels/A/Level3.json: field 'fruitName': expected the name of a patient"},
+      {R"({"fruitName": "Apple"})", "Levels/A/Level3.json: field 'stages': missing"},
+      {R"({"fruitName": "Apple", "stages": []})", "Levels/A/Level3.json: field 'stages': expected at least one stage"},
       {R"({"fruitName": "Apple", "stages": ["Slice", "Slise"]})",
-       "Levels/A/Level3.json: stages[1]: unknown stage kind \"Slise\""},
-      {R"({"fruitName": "Apple", "stages": [4]})", "Levels/A/Level3.json: stages[0]: expected a string"},
-      {R"({"fruitName": "Apple", "stages": ["Waiting"]})",
-       "Levels/A/Level3.json: stages[0]: Waiting is not a playable stage"},
-      {R"({"fruitName": "Apple", "stages": ["Slice"], "isVip": true})", "Levels/A/Level3.json: isVip: unknown field"},
+       "Levels/A/Level3.json: field 'stages[1]': " + PLAYABLE},
+      {R"({"fruitName": "Apple", "stages": [4]})", "Levels/A/Level3.json: field 'stages[0]': " + PLAYABLE},
+      {R"({"fruitName": "Apple", "stages": ["Waiting"]})", "Levels/A/Level3.json: field 'stages[0]': " + PLAYABLE},
+      {R"({"fruitName": "Apple", "stages": ["Slice"], "isVip": true})",
+       "Levels/A/Level3.json: field 'isVip': unknown field"},
       {R"({"fruitName": "Apple", "stages": ["Slice"], "isVIP": "yes"})",
-       "Levels/A/Level3.json: isVIP: expected true or false"},
+       "Levels/A/Level3.json: field 'isVIP': expected true or false"},
       {R"({"fruitName": "Apple", "stages": ["Slice"], "completeRewards": [{"levelEndItem": "Knife", "openPercent": 50}]})",
-       "Levels/A/Level3.json: completeRewards[0].levelEndItem: unknown tool \"Knife\""},
+       "Levels/A/Level3.json: field 'completeRewards[0].levelEndItem': expected one of None, Scalpel, Scissors, "
+       "Tweezers, Ultrasound, Coton, Syringe, Vacuum, BandAid, Shaver, AcneHand"},
       {R"({"fruitName": "Apple", "stages": ["Slice"], "completeRewards": [{"levelEndItem": "Scalpel", "openPercent": 150}]})",
-       "Levels/A/Level3.json: completeRewards[0].openPercent: must lie between 0 and 100"},
+       "Levels/A/Level3.json: field 'completeRewards[0].openPercent': expected a number from 0 to 100"},
       {R"({"fruitName": "Apple", "stages": ["Slice"], "completeRewards": [{"levelEndItem": "Scalpel"}]})",
-       "Levels/A/Level3.json: completeRewards[0].openPercent: missing"},
+       "Levels/A/Level3.json: field 'completeRewards[0].openPercent': missing"},
       {R"(["Slice"])", "Levels/A/Level3.json: expected an object"},
   };
   for (const Case& c : cases) {
@@ -63,7 +69,7 @@ TEST(LevelTest, ContentFaultsNameTheFileAndTheField) {
       Read(c.json);
       ADD_FAILURE() << "accepted " << c.json;
     } catch (const engine::ContentError& e) {
-      EXPECT_EQ(std::string(e.what()), c.error) << c.json;
+      EXPECT_EQ(e.what(), c.error) << c.json;
     }
   }
 }

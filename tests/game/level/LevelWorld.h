@@ -1,8 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,8 +13,9 @@
 #include "engine/storage/SettingsStore.h"
 #include "game/level/Fruit.h"
 #include "game/level/LevelManager.h"
-#include "tests/game/level/FakeAnalytics.h"
 #include "tests/game/level/TestPatients.h"
+#include "tests/support/FakeAnalytics.h"
+#include "tests/support/TempFolder.h"
 
 // A headless scene with a level manager over the test levels (tests/data/levels), the test
 // patients, fake analytics and a settings store of its own. Each frame lasts 1/8 s, so that
@@ -26,8 +25,7 @@ class LevelWorld : public ::testing::Test {
   static constexpr float FRAME = 0.125f;
 
   void SetUp() override {
-    dataDir = std::filesystem::path(::testing::TempDir()) / ("orchard-game-" + std::to_string(::getpid()));
-    engine::SettingsStore::Open(dataDir.string());
+    engine::SettingsStore::Open(dataDir.String());
     engine::SettingsStore::Instance().DeleteAll();
     engine::Resources::SetRoot(std::string(ORCHARD_SOURCE_DIR) + "/tests/data");
     engine::Publisher::SetAnalytics(&analytics);
@@ -112,9 +110,9 @@ class LevelWorld : public ::testing::Test {
     Step(2);
   }
 
-  std::filesystem::path dataDir;
+  const support::TempFolder dataDir{"game"};
   std::vector<std::string> journal;
-  FakeAnalytics analytics{journal};
+  support::FakeAnalytics analytics{journal};
   std::unique_ptr<engine::World> world;
   engine::SceneObject* spawnPoint = nullptr;
   engine::SceneObject* stars = nullptr;

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <climits>
 #include <filesystem>
 #include <string>
@@ -9,6 +7,7 @@
 
 #include "engine/storage/SettingsStore.h"
 #include "game/level/MoneyController.h"
+#include "tests/support/TempFolder.h"
 
 using Orvanta::MoneyController;
 
@@ -18,8 +17,7 @@ namespace {
 class MoneyControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / ("orchard-wallet-" + std::to_string(::getpid()));
-    engine::SettingsStore::Open(dir.string());
+    engine::SettingsStore::Open(dataDir.String());
     Store().DeleteAll();
     MoneyController::ResetCache();
     token = MoneyController::OnMoneyUpdated.Add([this](int coins) { announced.push_back(coins); });
@@ -39,6 +37,7 @@ class MoneyControllerTest : public ::testing::Test {
     announced.clear();
   }
 
+  const support::TempFolder dataDir{"wallet"};
   std::vector<int> announced;
   engine::EventToken token = 0;
 };

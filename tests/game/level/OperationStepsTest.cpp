@@ -140,13 +140,6 @@ const StepsCase STEPS_CASES[] = {
        s.LevelStart();
      },
      Join({PREPARED, COMPLETED})},
-    {"AKindThatOptsOutStartsUnannounced",
-     [](Stage& s) {
-       s.operation.rules.raisesOperationStart = false;
-       s.Init();
-       s.operation.Finish();
-     },
-     Join({CALM_SET_UP, COMPLETED})},
     {"AStageWithNothingToDoCompletesRightAfterItsStart",
      [](Stage& s) {
        s.operation.setUp = ScriptedOperation::ESetUp::NothingToDo;

@@ -5,6 +5,11 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/tools/ToolController.h"
 #include "game/tools/ToolManager.h"
 
@@ -24,6 +29,7 @@ class TestTool : public ToolController {
 const Vec3 TRAY(2, 0.9f, 1);
 const Quat TRAY_TURN = Euler(90, 0, 30);
 const Vec3 WORK(0, 1.3f, 0);
+const Vec2 POINTER(500, 500);
 
 bool Near(Vec3 a, Vec3 b) { return glm::length(a - b) < 1e-4f; }
 bool Near(Quat a, Quat b) { return std::abs(glm::dot(a, b)) > 1.0f - 1e-5f; }
@@ -41,12 +47,12 @@ class ToolControllerTest : public ::testing::Test {
     tool->onTouchBegan.Add([this] { log.push_back("began"); });
     tool->onTouchEnded.Add([this] { log.push_back("ended"); });
   }
-  void Press() {
-    world.input.PushMouseDown(Vec2(500, 500));
+  void Press(Vec2 at = POINTER) {
+    world.input.PushMouseDown(at);
     world.Step();
   }
-  void Release() {
-    world.input.PushMouseUp(Vec2(500, 500));
+  void Release(Vec2 at = POINTER) {
+    world.input.PushMouseUp(at);
     world.Step();
   }
   Vec3 Position() const { return tool->transform.Position(); }
@@ -180,6 +186,52 @@ TEST_F(ToolControllerTest, ACallInDuringTheReturnEndsAtTheWorkingPosition) {
   EXPECT_TRUE(tool->IsActive());
   EXPECT_TRUE(Near(Position(), next));
   EXPECT_TRUE(Near(tool->transform.Rotation(), Euler(0, 10, 0)));
+}
+
+// One button of 200 by 200 pixels round the pointer's usual spot, one screen pixel a canvas unit.
+Button& MakeButton(World& world, int& clicks) {
+  world.Service<EventSystem>();
+  SceneObject& canvas = world.CreateObject("Canvas");
+  canvas.AddComponent<RectTransform>();
+  canvas.AddComponent<Canvas>();
+  SceneObject& object = world.CreateObject("Button", &canvas);
+  object.AddComponent<RectTransform>().Place(Vec2(0.0f), Vec2(0.0f), Vec2(0.0f), POINTER - Vec2(100), Vec2(200));
+  object.AddComponent<Image>();
+  Button& button = object.AddComponent<Button>();
+  button.onClick.Add([&clicks] { ++clicks; });
+  return button;
+}
+
+TEST_F(ToolControllerTest, ATouchThatBeginsOnAButtonIsTheButtonsAloneReleaseIncluded) {
+  const Vec2 ON_BUTTON = POINTER, BESIDE(900, 1500);
+  struct Case {
+    const char* name;
+    Vec2 press, release;
+    bool usable;
+    Lines reported;
+    int clicks;
+  };
+  const Case cases[] = {
+      {"tap on the button", ON_BUTTON, ON_BUTTON, true, {}, 1},
+      {"tap beside it", BESIDE, BESIDE, true, {"began", "ended"}, 0},
+      {"press on the button, release beside it", ON_BUTTON, BESIDE, true, {}, 0},
+      {"press beside it, release on the button", BESIDE, ON_BUTTON, true, {"began", "ended"}, 0},
+      {"tap on a button that cannot be pressed", ON_BUTTON, ON_BUTTON, false, {"began", "ended"}, 0},
+  };
+  tool->InitController(WORK, Quat(1, 0, 0, 0), EDragAxis::X);
+  world.Run(4);
+  int clicks = 0;
+  Button& button = MakeButton(world, clicks);
+  for (const Case& c : cases) {
+    log.clear();
+    clicks = 0;
+    button.interactable = c.usable;
+    Press(c.press);
+    world.Run(2);
+    Release(c.release);
+    EXPECT_EQ(log, c.reported) << c.name;
+    EXPECT_EQ(clicks, c.clicks) << c.name;
+  }
 }
 
 TEST(ToolControllerCamera, TakesTheManagersCameraElseTheMainCamera) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -8,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/tools/ToolManager.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -22,9 +22,7 @@ using Orvanta::ToolManager;
 class ToolManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/orchard-tools-XXXXXX";
-    dataDir = mkdtemp(pattern);
-    SettingsStore::Open(dataDir);
+    SettingsStore::Open(dataDir.String());
     for (int k = 0; k < Orvanta::ITEM_COUNT; ++k) {
       const EItem kind = static_cast<EItem>(k);
       if (!ToolManager::IsCreatedByManager(kind)) continue;
@@ -41,7 +39,6 @@ class ToolManagerTest : public ::testing::Test {
       skinData.push_back(data);
     }
   }
-  void TearDown() override { std::filesystem::remove_all(dataDir); }
 
   ToolManager& CreateManager() {
     SceneObject& object = world.CreateObject("ToolManager");
@@ -65,7 +62,7 @@ class ToolManagerTest : public ::testing::Test {
   int Stored(const std::string& key) const { return SettingsStore::Instance().GetInt(key, -99); }
   size_t RootCount() const { return world.Roots().size(); }
 
-  std::string dataDir;
+  const support::TempFolder dataDir{"tools"};
   World world;
   std::vector<SkinData> skinData;
 };

@@ -1,6 +1,5 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -32,7 +31,8 @@
 #include "game/ui/VIPCustomerMenu.h"
 #include "game/ui/WinMenu.h"
 #include "tests/game/level/TestPatients.h"
-#include "tests/game/ui/RecordingAnalytics.h"
+#include "tests/support/FakeAnalytics.h"
+#include "tests/support/TempFolder.h"
 
 // A headless level scene with the game's own in-level screens, built and bound as the scene
 // builder does, over small test levels played by one tap per stage (TestTapOperation). The
@@ -48,8 +48,7 @@ class UiWorld : public ::testing::Test {
     levelCompletions = 0;
     analytics.events.clear();
     analytics.groups.clear();
-    dataDir = std::filesystem::path(::testing::TempDir()) / ("orchard-ui-" + std::to_string(::getpid()));
-    engine::SettingsStore::Open(dataDir.string());
+    engine::SettingsStore::Open(dataDir.String());
     engine::SettingsStore::Instance().DeleteAll();
     Orvanta::MoneyController::ResetCache();
     AdManager::Reset();
@@ -194,8 +193,8 @@ class UiWorld : public ::testing::Test {
   std::string LevelNumberText() const { return ingameMenu->levelNumberText->text; }
   int Coins() const { return Orvanta::MoneyController::GetCoins(); }
 
-  std::filesystem::path dataDir;
-  RecordingAnalytics analytics;
+  const support::TempFolder dataDir{"ui"};
+  support::FakeAnalytics analytics;
   std::unique_ptr<engine::World> world;
   engine::OfflineAds* ads = nullptr;
   Orvanta::LevelManager* manager = nullptr;

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <set>
 #include <stdexcept>
@@ -15,6 +13,7 @@
 #include "game/utils/TaviCoroutine.h"
 #include "game/utils/TaviUtils.h"
 #include "game/utils/Vector3Extensions.h"
+#include "tests/support/TempFolder.h"
 
 using Helpers::TaviUtils;
 using Helpers::Vector3Extensions;
@@ -24,11 +23,10 @@ namespace {
 class TaviUtilsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::filesystem::path dir =
-        std::filesystem::path(::testing::TempDir()) / ("orchard-utils-" + std::to_string(::getpid()));
-    engine::SettingsStore::Open(dir.string());
+    engine::SettingsStore::Open(dataDir.String());
     engine::SettingsStore::Instance().DeleteAll();
   }
+  const support::TempFolder dataDir{"utils"};
   engine::World world;
 };
 
