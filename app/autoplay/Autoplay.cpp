@@ -1,13 +1,25 @@
 #include "app/autoplay/Autoplay.h"
 
+#include "app/autoplay/AcnePopStrategy.h"
 #include "app/autoplay/AdOverlayStrategy.h"
+#include "app/autoplay/CutStrategy.h"
+#include "app/autoplay/CleanStrategy.h"
+#include "app/autoplay/BandAidStrategy.h"
 #include "app/autoplay/HospitalPlayStrategy.h"
+#include "app/autoplay/InjectionStrategy.h"
 #include "app/autoplay/IngameStartStrategy.h"
 #include "app/autoplay/RateUsStrategy.h"
 #include "app/autoplay/RunReport.h"
+#include "app/autoplay/ShaveStrategy.h"
+#include "app/autoplay/PlaceObjectStrategy.h"
+#include "app/autoplay/RemoveObjectStrategy.h"
 #include "app/autoplay/SliceStrategy.h"
 #include "app/autoplay/StitchStrategy.h"
+#include "app/autoplay/UltrasoundStrategy.h"
 #include "app/autoplay/UnplayableStageStrategy.h"
+#include "app/autoplay/VacuumStrategy.h"
+#include "app/autoplay/BigWormStrategy.h"
+#include "app/autoplay/BirthStrategy.h"
 #include "app/autoplay/WinMenuStrategy.h"
 #include "game/level/Fruit.h"
 #include "game/level/LevelManager.h"
@@ -25,7 +37,8 @@ Autoplay::Autoplay(engine::World& world, AutoplaySettings settings, std::ostream
       out_(out),
       err_(err),
       screen_(world),
-      finger_(settings.screenWidthsPerSecond * static_cast<float>(world.input.screenWidth)),
+      finger_(settings.screenWidthsPerSecond * static_cast<float>(world.input.screenWidth),
+              settings.mode == EAutoplayMode::Touch ? Finger::EDevice::Touch : Finger::EDevice::Mouse),
       context_{world_, screen_, finger_, settings_},
       monkey_(settings.seed),
       adOverlay_(std::make_unique<AdOverlayStrategy>()) {
@@ -34,8 +47,20 @@ Autoplay::Autoplay(engine::World& world, AutoplaySettings settings, std::ostream
   menus_.push_back(std::make_unique<WinMenuStrategy>());
   menus_.push_back(std::make_unique<IngameStartStrategy>());
   menus_.push_back(std::make_unique<HospitalPlayStrategy>());
+  stages_[EOperationType::BandAid] = std::make_unique<BandAidStrategy>();
+  stages_[EOperationType::Shave] = std::make_unique<ShaveStrategy>();
   stages_[EOperationType::Slice] = std::make_unique<SliceStrategy>();
+  stages_[EOperationType::RemoveObject] = std::make_unique<RemoveObjectStrategy>();
+  stages_[EOperationType::PlaceObject] = std::make_unique<PlaceObjectStrategy>();
+  stages_[EOperationType::AcnePop] = std::make_unique<AcnePopStrategy>();
+  stages_[EOperationType::Clean] = std::make_unique<CleanStrategy>();
+  stages_[EOperationType::Ultrasound] = std::make_unique<UltrasoundStrategy>();
   stages_[EOperationType::Stitch] = std::make_unique<StitchStrategy>();
+  stages_[EOperationType::Cut] = std::make_unique<CutStrategy>();
+  stages_[EOperationType::Vacuum] = std::make_unique<VacuumStrategy>();
+  stages_[EOperationType::Injection] = std::make_unique<InjectionStrategy>();
+  stages_[EOperationType::BigWorm] = std::make_unique<BigWormStrategy>();
+  stages_[EOperationType::Birth] = std::make_unique<BirthStrategy>();
   finger_.MoveTo(screen_.ScreenSize() * 0.5f);  // the finger starts over the middle of the screen
 }
 
@@ -59,6 +84,12 @@ void Autoplay::BeforeFrame() {
 
   if (settings_.mode == EAutoplayMode::Monkey && fingerWasBusy_ && finger_.IsIdle()) monkey_.AfterMove(context_);
 
+  if (manager && manager->GetLevelState() == LevelManager::EState::Refused) {
+    UnplayableStageStrategy::ReportRefusedLevel(context_, *manager);
+    WatchForIdling();
+    if (context_.HasFailed()) ReportFailure();
+    return;
+  }
   inStage_ = manager && IsInStage(*manager);
   const bool adShown = screen_.IsShown("AdOverlay");
   if (adShown) {

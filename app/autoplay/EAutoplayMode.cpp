@@ -6,6 +6,7 @@ std::optional<EAutoplayMode> ParseAutoplayMode(std::string_view text) {
   if (text.empty()) return EAutoplayMode::Plain;
   if (text == "rewarded") return EAutoplayMode::Rewarded;
   if (text == "monkey") return EAutoplayMode::Monkey;
+  if (text == "touch") return EAutoplayMode::Touch;
   return std::nullopt;
 }
 

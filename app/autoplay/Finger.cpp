@@ -42,12 +42,12 @@ void Finger::Tick(engine::Input& input, float dt) {
         if (distance <= reach) {
           left -= speed_ > 0.0f ? distance / speed_ : 0.0f;
           position_ = step.target;
-          input.PushMouseMove(position_);
+          PushMove(input);
           steps_.pop_front();
           break;
         }
         position_ += (step.target - position_) * (reach / distance);
-        input.PushMouseMove(position_);
+        PushMove(input);
         return;
       }
       case EStep::Down:
@@ -56,9 +56,9 @@ void Finger::Tick(engine::Input& input, float dt) {
         const bool press = step.kind == EStep::Down;
         if (press) {
           position_ = step.target;
-          if (!down_) input.PushMouseDown(position_);
+          if (!down_) PushDown(input);
         } else if (down_) {
-          input.PushMouseUp(position_);
+          PushUp(input);
         }
         down_ = press;
         steps_.pop_front();
@@ -74,6 +74,21 @@ void Finger::Tick(engine::Input& input, float dt) {
         break;
     }
   }
+}
+
+void Finger::PushMove(engine::Input& input) const {
+  if (device_ == EDevice::Mouse) input.PushMouseMove(position_);
+  else if (down_) input.PushTouchMove(TOUCH_ID, position_);
+}
+
+void Finger::PushDown(engine::Input& input) const {
+  if (device_ == EDevice::Mouse) input.PushMouseDown(position_);
+  else input.PushTouchDown(TOUCH_ID, position_);
+}
+
+void Finger::PushUp(engine::Input& input) const {
+  if (device_ == EDevice::Mouse) input.PushMouseUp(position_);
+  else input.PushTouchUp(TOUCH_ID, position_);
 }
 
 }  // namespace app

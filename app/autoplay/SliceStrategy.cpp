@@ -51,14 +51,14 @@ void SliceStrategy::Play(BotContext& context, Orvanta::Operation& operation) {
                 scalpel->IsReadyToRay() ? " and cutting" : "", strokes, context.finger.IsDown() ? "down" : "up");
   context.See(seen);
 
-  if (!context.finger.IsIdle()) {
-    // The stage moved on under the finger: lift now, a new cut needs a new press.
-    if (stroking && context.finger.IsDown() &&
-        (cutIndex != strokeCut || !slice->IsStarted() || weight >= Slice::OPEN_WEIGHT))
-      context.finger.Abort();
+  // The stage moved on under the finger: lift now, a new cut needs a new press.
+  if (stroking && context.finger.IsDown() &&
+      (cutIndex != strokeCut || !slice->IsStarted() || weight >= Slice::OPEN_WEIGHT)) {
+    context.finger.Abort();
     return;
   }
-  stroking = false;
+  if (!context.finger.IsIdle()) return;
+  if (!context.finger.IsDown()) stroking = false;
   if (!slice->IsStarted() || !scalpel->IsActive() || toolStill < SETTLE_SECONDS || viewStill < SETTLE_SECONDS) return;
 
   const Orvanta::EDragAxis axis = cut.axis == Orvanta::EDragAxis::None ? Orvanta::EDragAxis::Z : cut.axis;
@@ -76,15 +76,21 @@ void SliceStrategy::Play(BotContext& context, Orvanta::Operation& operation) {
     context.Fail("the start of cut " + std::to_string(cutIndex + 1) + " is not on the screen");
     return;
   }
-  context.finger.Press(stroke->from);
-  context.finger.Wait(ScalpelController::DESCENT_TIME + DESCENT_MARGIN);
+  if (!context.finger.IsDown()) {
+    // The view dips while the finger is down: the drag is planned once the blade is down and the
+    // view has settled, from what the screen shows then.
+    context.finger.Press(stroke->from);
+    context.finger.Wait(ScalpelController::DESCENT_TIME + DESCENT_MARGIN);
+    stroking = true;
+    strokeCut = cutIndex;
+    ++strokes;
+    return;
+  }
+  context.finger.MoveTo(stroke->from);
   context.finger.MoveTo(stroke->to);
   context.finger.Wait(0.1f);
   context.finger.Release();
   context.finger.Wait(0.2f);
-  stroking = true;
-  strokeCut = cutIndex;
-  ++strokes;
 }
 
 }  // namespace app

@@ -5,8 +5,9 @@
 namespace app {
 
 // The scalpel. For each cut: wait until the scalpel has glided in and the camera has settled,
-// press where the blade will touch (the cut's current point), hold through the blade's descent,
-// then drag along the cut's axis in its opening direction (+X, or -Z) on the horizontal plane
+// press where the blade will touch (the cut's current point), hold through the blade's descent
+// and until the view, which dips under a finger, has settled again, then drag from where the blade
+// now shows along the cut's axis in its opening direction (+X, or -Z) on the horizontal plane
 // through the blade, as far as the cut still needs. Lift; when the cut is not open yet, press again.
 // When a cut opens under the finger it lifts at once: the next cut only opens after a new press.
 class SliceStrategy : public IStageStrategy {

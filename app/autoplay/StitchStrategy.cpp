@@ -48,12 +48,12 @@ void StitchStrategy::Play(BotContext& context, Orvanta::Operation& operation) {
                 controller->IsActive() ? "reading" : "off", strokes, context.finger.IsDown() ? "down" : "up");
   context.See(seen);
 
-  if (!context.finger.IsIdle()) {
-    if (stroking && context.finger.IsDown() && (woundIndex != strokeWound || !stitching->IsStarted()))
-      context.finger.Abort();
+  if (stroking && context.finger.IsDown() && (woundIndex != strokeWound || !stitching->IsStarted())) {
+    context.finger.Abort();
     return;
   }
-  stroking = false;
+  if (!context.finger.IsIdle()) return;
+  if (!context.finger.IsDown()) stroking = false;
   if (!stitching->IsStarted() || !controller->IsActive() || viewStill < SETTLE_SECONDS) return;
 
   const int component = StitchController::AxisComponent(controller->GetAxis());
@@ -77,14 +77,20 @@ void StitchStrategy::Play(BotContext& context, Orvanta::Operation& operation) {
     context.Fail("wound " + std::to_string(woundIndex + 1) + " is not on the screen");
     return;
   }
-  context.finger.Press(stroke->from);
+  if (!context.finger.IsDown()) {
+    // The view dips while the finger is down: the stroke is planned once it has settled, from what
+    // the screen shows then.
+    context.finger.Press(stroke->from);
+    stroking = true;
+    strokeWound = woundIndex;
+    ++strokes;
+    return;
+  }
+  context.finger.MoveTo(stroke->from);
   context.finger.MoveTo(stroke->to);
   context.finger.Wait(0.1f);
   context.finger.Release();
   context.finger.Wait(0.2f);
-  stroking = true;
-  strokeWound = woundIndex;
-  ++strokes;
 }
 
 }  // namespace app

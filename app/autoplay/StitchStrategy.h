@@ -4,10 +4,11 @@
 
 namespace app {
 
-// Stitching. For each wound: wait until its thread has faded in and the camera has settled, then
-// stroke over the patient along the wound, in the direction the stitch controller accepts on the
-// wound's axis, from a little before one end to a little past the other. Lift and stroke again
-// until the wound closes; a wound that closes under the finger ends the stroke.
+// Stitching. For each wound: wait until its thread has faded in and the camera has settled, press,
+// wait until the view, which dips under a finger, has settled again, then stroke over the patient
+// along the wound as it shows now, in the direction the stitch controller accepts on the wound's
+// axis, from a little before one end to a little past the other. Lift and stroke again until the
+// wound closes; a wound that closes under the finger ends the stroke.
 class StitchStrategy : public IStageStrategy {
  public:
   static constexpr float SETTLE_SECONDS = 0.15f;

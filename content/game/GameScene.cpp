@@ -1,6 +1,7 @@
 #include "content/game/GameScene.h"
 
 #include "content/game/PatientFactory.h"
+#include "content/game/PlayabilityCheck.h"
 #include "content/hospital/HospitalBuilder.h"
 #include "content/level/FruitJumpBuilder.h"
 #include "content/level/LevelEndParticles.h"
@@ -8,11 +9,16 @@
 #include "content/level/SceneChangeFadeBuilder.h"
 #include "content/level/WasteTrayBuilder.h"
 #include "content/meshes/MeshFactory.h"
-#include "content/operations/SliceBinder.h"
-#include "content/operations/StitchingBinder.h"
+#include "content/operations/CleanBinder.h"
+#include "content/operations/OperationBinders.h"
+#include "content/operations/RemoveObjectBinder.h"
+#include "content/operations/ShaveBinder.h"
+#include "content/operations/UltrasoundBinder.h"
 #include "content/screens/ScreenBuilder.h"
 #include "content/sounds/CueLibrary.h"
 #include "content/tools/ToolBuilder.h"
+#include "content/tools/SyringeTool.h"
+#include "content/tools/VacuumTool.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
@@ -24,11 +30,16 @@
 #include "game/ads/AdManager.h"
 #include "game/feedback/AudioManager.h"
 #include "game/input/InputController.h"
+#include "game/input/TouchSimulator.h"
+#include "game/level/CameraHandler.h"
 #include "game/level/CameraManager.h"
 #include "game/level/Fruit.h"
 #include "game/level/LevelManager.h"
+#include "game/level/Operation.h"
 #include "game/operations/cutting/ScalpelController.h"
+#include "game/operations/cutting/ScissorsController.h"
 #include "game/operations/cutting/StitchController.h"
+#include "game/operations/grasping/AcneHandController.h"
 #include "game/ui/IngameMenu.h"
 #include "game/ui/LevelProgressBar.h"
 #include "game/ui/LevelProgressPanel.h"
@@ -48,7 +59,21 @@ namespace {
 // Which controller each tool kind's working model carries.
 const ToolBuilder::ControllerTable& ToolControllers() {
   static const ToolBuilder::ControllerTable table = {
+      {EItem::AcneHand,
+       [](SceneObject& tool) { tool.AddComponent<AcneHandController>().acneLayer = 1 << Constants::FRUIT_LAYER; }},
+      {EItem::Coton, [](SceneObject& tool) { CleanBinder::AttachCotton(tool); }},
       {EItem::Scalpel, [](SceneObject& tool) { tool.AddComponent<OperationTools::ScalpelController>(); }},
+      {EItem::Shaver, [](SceneObject& tool) { ShaveBinder::AttachShaver(tool); }},
+      {EItem::Tweezers, [](SceneObject& tool) { RemoveObjectBinder::AttachTweezers(tool); }},
+      {EItem::Ultrasound, [](SceneObject& tool) { UltrasoundBinder::AttachProbe(tool); }},
+      {EItem::Vacuum, [](SceneObject& tool) { VacuumTool::Attach(tool); }},
+      {EItem::Syringe, [](SceneObject& tool) { SyringeTool::Attach(tool); }},
+      {EItem::Scissors,
+       [](SceneObject& tool) {
+         auto& scissors = tool.AddComponent<ScissorsController>();
+         scissors.left = tool.transform.Find("Model/Left");
+         scissors.right = tool.transform.Find("Model/Right");
+       }},
   };
   return table;
 }
@@ -139,6 +164,7 @@ CameraManager& BuildTableCameras(World& world, const Transform& spawn, Camera*& 
     return v;
   };
   VirtualCamera& mainView = view("MainVirtualCamera", Vec3(0.0f, 1.05f, -2.15f), Vec3(0.0f, -0.1f, 0.0f));
+  mainView.gameObject.AddComponent<CameraHandler>();  // while live, the view dips as long as the finger is down
   VirtualCamera& endView = view("EndVirtualCamera", Vec3(0.0f, 0.8f, -2.35f), Vec3(0.0f, 0.0f, 0.0f));
   endView.lens.fieldOfView = 68.0f;  // the patient grows for its jump of joy: keep all of it in view
   cameraObject.transform.SetPositionAndRotation(mainView.transform.Position(), mainView.transform.Rotation());
@@ -152,6 +178,29 @@ CameraManager& BuildTableCameras(World& world, const Transform& spawn, Camera*& 
   manager.endVirtualCamera = endView;
   managerObject.SetActive(true);
   return manager;
+}
+
+// Each stage's own view of the patient dips like the main view. Its handler joins once the patient
+// stands on the table: a handler keeps the place its view has when it is made.
+void DipStageViews() {
+  LevelManager::OnLevelLoadedEvent.Add([](const Level&, int, bool) {
+    const LevelManager* manager = LevelManager::instance.Get();
+    const Fruit* patient = manager ? manager->GetCurrentFruit() : nullptr;
+    if (!patient) return;
+    for (const Operation* operation : patient->gameObject.GetComponents<Operation>())
+      if (VirtualCamera* view = operation->opCamera.Get(); view && !view->gameObject.GetComponent<CameraHandler>())
+        view->gameObject.AddComponent<CameraHandler>();
+  });
+}
+
+// The finger's input: the start and end of each touch, which dip the table's view, and the touch
+// dispatcher with its swipes, fed from the primary pointer so that the mouse and the first finger
+// make the same touch. The dispatcher switches multi-touch on when it wakes; the level manager,
+// built after it, switches it off again: the game is played with one finger.
+void BuildInput(World& world) {
+  SceneObject& object = world.CreateObject("InputController");
+  object.AddComponent<InputController>();
+  object.AddComponent<TouchSystem::TouchSimulator>();
 }
 
 // The screens around a level: the in-game menu with the stage row, the win menu, the hints.
@@ -190,9 +239,9 @@ LevelManager& BuildLevelManager(World& world, Transform& spawn) {
 void GameScene::Build(World& world) {
   world.Service<EventSystem>();
   LevelProps::Register(world);
-  SliceBinder::Register();
-  StitchingBinder::Register();
+  OperationBinders::RegisterAll();
   PatientFactory::RegisterPrefabs(world);
+  PlayabilityCheck::Report();
   ConnectLevelRequests();
 
   CueLibrary::BuildSoundPlayer(world);
@@ -204,7 +253,8 @@ void GameScene::Build(World& world) {
     if (Camera* camera = hospitalCamera->Owner().GetComponent<Camera>()) BuildTableBackdrop(world, *spawn, *camera);
   Camera* gameCamera = nullptr;
   BuildTableCameras(world, *spawn, gameCamera);
-  world.CreateObject("InputController").AddComponent<InputController>();
+  DipStageViews();
+  BuildInput(world);
   BuildTools(world, *gameCamera, *spawn);
   world.CreateObject("StitchController").AddComponent<StitchController>();
   world.Instantiate(WasteTrayBuilder::PREFAB);

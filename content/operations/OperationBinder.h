@@ -1,7 +1,12 @@
 #pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "content/operations/OperationBinders.h"
 #include "content/patients/PatientParts.h"
 #include "engine/core/SceneObject.h"
+#include "engine/resources/JsonReader.h"
 #include "game/level/Fruit.h"
 #include "game/vocabulary/EDragAxis.h"
 
@@ -26,10 +31,24 @@ class OperationBinder {
     return *operation;
   }
 
-  // The stage kind's entries: the patient's operation table and the patient factory's binder.
+  // The stage kind's entries: the patient's operation table and the patient factory's binder,
+  // with the binder's start-up check of the patient files when it has
+  // `static void Check(const PatientDescriptor&, const std::string& file)`.
   static void Register() {
     Orvanta::Fruit::RegisterOperation<TOperation>(TOperation::KIND);
-    OperationBinders::Add(TOperation::KIND, [](PatientParts& parts) { Bind(parts); });
+    OperationBinders::Check check = nullptr;
+    if constexpr (requires(const PatientDescriptor& d, const std::string& f) { TBinder::Check(d, f); })
+      check = [](const PatientDescriptor& d, const std::string& f) { TBinder::Check(d, f); };
+    OperationBinders::Add(
+        TOperation::KIND, [](PatientParts& parts) { Bind(parts); }, check);
+  }
+
+  // The stage's own authored data: the entry of the patient file's "stages" named after the stage
+  // kind, e.g. "stages": {"RemoveObject": {...}}. Empty when the patient has none.
+  static std::optional<engine::JsonReader> StageData(const std::shared_ptr<const engine::JsonReader>& stages) {
+    const std::string name = Orvanta::ToString(TOperation::KIND);
+    if (!stages || !stages->Has(name)) return std::nullopt;
+    return stages->Object(name);
   }
 
  protected:

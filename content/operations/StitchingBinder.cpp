@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "content/meshes/MeshFactory.h"
+#include "content/meshes/SceneParts.h"
 #include "content/operations/OperationCamera.h"
-#include "content/patients/PatientMaterials.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
@@ -31,7 +31,7 @@ engine::MeshRenderer* LineOf(const PatientWound& wound) {
   if (!line) line = &object->GetWorld().CreateObject(LINE, object);
   if (engine::MeshRenderer* renderer = line->GetComponent<engine::MeshRenderer>()) return renderer;
   engine::MeshRenderer& renderer = line->AddComponent<engine::MeshRenderer>();
-  auto material = PatientMaterials::Toon("ThreadLine", 0.3f);
+  auto material = SceneParts::Toon("ThreadLine", 0.3f);
   material->SetFloat("_Opacity", 1.0f);
   renderer.SetSharedMaterial(material);
   renderer.castShadows = false;

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <string>
-
-#include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/resources/JsonReader.h"
 
@@ -11,39 +10,19 @@ namespace engine {
 
 namespace {
 
-std::string PropertyNames() {
-  std::string names;
-  for (const AnimatedPropertyInfo& info : ANIMATED_PROPERTIES) {
-    if (!names.empty()) names += ", ";
-    names += info.contentName;
-  }
-  return names;
-}
+constexpr Named<EWrapMode> WRAP_MODES[] = {{"once", EWrapMode::Once}, {"loop", EWrapMode::Loop}};
 
 EAnimatedProperty ReadProperty(const JsonReader& track) {
-  const std::string text = track.String("property");
-  for (const AnimatedPropertyInfo& info : ANIMATED_PROPERTIES)
-    if (info.contentName == text) return info.property;
-  track.Fail("property", "unknown property '" + text + "' (expected one of " + PropertyNames() + ")");
+  std::vector<Named<EAnimatedProperty>> table;
+  for (const AnimatedPropertyInfo& info : ANIMATED_PROPERTIES) table.push_back({info.contentName, info.property});
+  return track.OneOf("property", table);
 }
 
-Vec4 ReadValue(const JsonReader& key, const nlohmann::json& value, const AnimatedPropertyInfo& info) {
-  if (info.property == EAnimatedProperty::Active) {
-    if (!value.is_boolean()) key.Fail("expected [time, true or false]");
-    return Vec4(value.get<bool>() ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f);
-  }
-  if (info.components == 1) {
-    if (!value.is_number()) key.Fail("expected [time, number]");
-    return Vec4(value.get<float>(), 0.0f, 0.0f, 0.0f);
-  }
-  const bool colour = info.property == EAnimatedProperty::MaterialColor;
-  const std::string expected =
-      colour ? "expected [time, [r, g, b]] or [time, [r, g, b, a]]" : "expected [time, [x, y, z]]";
-  const bool sized = value.is_array() && (value.size() == 3 || (colour && value.size() == 4));
-  if (!sized || !std::all_of(value.begin(), value.end(), [](const nlohmann::json& n) { return n.is_number(); }))
-    key.Fail(expected);
-  return Vec4(value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
-              value.size() == 4 ? value[3].get<float>() : (colour ? 1.0f : 0.0f));
+Vec4 ReadValue(const JsonReader& value, const AnimatedPropertyInfo& info) {
+  if (info.property == EAnimatedProperty::Active) return Vec4(value.AsBool() ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f);
+  if (info.components == 1) return Vec4(value.AsFloat(), 0.0f, 0.0f, 0.0f);
+  if (info.property == EAnimatedProperty::MaterialColor) return value.AsColor();
+  return Vec4(value.AsVec3(), 0.0f);
 }
 
 AnimationTrack ReadTrack(const JsonReader& track) {
@@ -54,13 +33,13 @@ AnimationTrack ReadTrack(const JsonReader& track) {
   if (info.named) out.name = track.String("name");
 
   const std::vector<JsonReader> keys = track.Array("keys");
-  if (keys.empty()) track.Fail("keys", "a track needs at least one key");
+  if (keys.empty()) track.Fail("keys", "expected at least one key");
   for (const JsonReader& key : keys) {
-    const nlohmann::json& pair = key.Json();
-    if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number()) key.Fail("expected [time, value]");
-    const float time = pair[0].get<float>();
-    if (!out.keys.empty() && time < out.keys.back().time) key.Fail("keys must be in time order");
-    out.keys.push_back({time, ReadValue(key, pair[1], info)});
+    const std::vector<JsonReader> pair = key.IsArray() ? key.AsArray() : std::vector<JsonReader>{};
+    if (pair.size() != 2) key.Fail("expected [time, value]");
+    const float time = pair[0].AsFloat();
+    if (!out.keys.empty() && time < out.keys.back().time) key.Fail("expected keys in time order");
+    out.keys.push_back({time, ReadValue(pair[1], info)});
   }
   return out;
 }
@@ -73,23 +52,16 @@ float AnimationClip::LocalTime(float time) const {
   return std::clamp(time, 0.0f, length);
 }
 
-AnimationClip AnimationClip::FromJson(const nlohmann::json& json, const std::string& file) {
-  return FromJson(JsonReader(json, file));
-}
-
 AnimationClip AnimationClip::FromJson(const JsonReader& reader) {
   AnimationClip clip;
   clip.name = reader.String("name");
-  const std::string wrap = reader.OptionalString("wrap", "once");
-  if (wrap == "loop") clip.wrapMode = EWrapMode::Loop;
-  else if (wrap != "once") reader.Fail("wrap", "unknown wrap mode '" + wrap + "' (expected once or loop)");
+  clip.wrapMode = reader.OptionalOneOf("wrap", WRAP_MODES, EWrapMode::Once);
 
   for (const JsonReader& track : reader.Array("tracks")) clip.tracks.push_back(ReadTrack(track));
 
   float lastKey = 0.0f;
   for (const AnimationTrack& track : clip.tracks) lastKey = std::max(lastKey, track.keys.back().time);
-  clip.length = reader.OptionalFloat("length", lastKey);
-  if (clip.length < 0.0f) reader.Fail("length", "must not be negative");
+  clip.length = static_cast<float>(reader.OptionalNumberIn("length", lastKey, 0.0, JsonReader::NO_LIMIT));
   return clip;
 }
 

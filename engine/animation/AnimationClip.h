@@ -2,8 +2,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/animation/AnimationTrack.h"
 
 namespace engine {
@@ -29,7 +27,6 @@ class AnimationClip {
   // with a value of 3 numbers for transforms, a number for blend shapes and material floats,
   // 3 or 4 numbers for colours, true or false for the active flag.
   // Throws ContentError naming the file and the field.
-  static AnimationClip FromJson(const nlohmann::json& json, const std::string& file);
   static AnimationClip FromJson(const JsonReader& reader);
 };
 

@@ -57,9 +57,21 @@ AnimationClipBinding::AnimationClipBinding(std::shared_ptr<const AnimationClip> 
   for (const AnimationTrack& track : clip_->tracks) setters_.push_back(Bind(root, *clip_, track));
 }
 
-void AnimationClipBinding::Apply(float time) const {
-  for (size_t i = 0; i < setters_.size(); ++i)
-    if (setters_[i]) setters_[i](clip_->tracks[i].Sample(time));
+Vec4 AnimationClipBinding::Mirror(EAnimatedProperty property, Vec4 value) {
+  switch (property) {
+    case EAnimatedProperty::LocalPosition: return Vec4(-value.x, value.y, value.z, value.w);
+    case EAnimatedProperty::LocalRotation: return Vec4(value.x, -value.y, -value.z, value.w);
+    default: return value;
+  }
+}
+
+void AnimationClipBinding::Apply(float time, bool mirrored) const {
+  for (size_t i = 0; i < setters_.size(); ++i) {
+    if (!setters_[i]) continue;
+    const AnimationTrack& track = clip_->tracks[i];
+    const Vec4 value = track.Sample(time);
+    setters_[i](mirrored ? Mirror(track.property, value) : value);
+  }
 }
 
 int AnimationClipBinding::BoundTrackCount() const {

@@ -15,8 +15,10 @@ class AnimationClipBinding {
  public:
   AnimationClipBinding(std::shared_ptr<const AnimationClip> clip, SceneObject& root);
 
-  // Samples every track at clip time `time` (already clamped or wrapped) and writes it.
-  void Apply(float time) const;
+  // Samples every track at clip time `time` (already clamped or wrapped) and writes it; mirrored,
+  // left and right swap (see AnimatorState).
+  void Apply(float time, bool mirrored = false) const;
+  static Vec4 Mirror(EAnimatedProperty property, Vec4 value);
   int BoundTrackCount() const;
   const AnimationClip& Clip() const { return *clip_; }
 

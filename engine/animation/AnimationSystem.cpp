@@ -9,17 +9,6 @@ namespace engine {
 
 namespace {
 
-template <class T>
-void AddOnce(std::vector<Ref<T>>& list, T& item) {
-  std::erase_if(list, [](const Ref<T>& r) { return !r; });
-  if (std::find(list.begin(), list.end(), &item) == list.end()) list.emplace_back(&item);
-}
-
-template <class T>
-void RemoveItem(std::vector<Ref<T>>& list, T& item) {
-  std::erase_if(list, [&](const Ref<T>& r) { return !r || r.Get() == &item; });
-}
-
 // Snapshot: an animated active flag may enable or disable animators while the list is walked.
 template <class T>
 void AdvanceAll(const std::vector<Ref<T>>& list, const Time& time) {

@@ -81,6 +81,10 @@ const std::string& Animator::CurrentStateName() const {
   return state_ >= 0 ? controller_->States()[static_cast<size_t>(state_)].name : none;
 }
 
+float Animator::Speed(const AnimatorState& state) const {
+  return state.speedParameter.empty() ? state.speed : state.speed * GetFloat(state.speedParameter);
+}
+
 float Animator::StateLength() const {
   const AnimatorState& state = controller_->States()[static_cast<size_t>(state_)];
   // A state without a clip counts as one second long, so exit times still mean something.
@@ -135,13 +139,14 @@ void Animator::ApplyCurrentState() {
   const AnimatorState& state = controller_->States()[static_cast<size_t>(state_)];
   if (!state.clip) return;
   const float time = state.timeParameter.empty() ? stateTime_ : GetFloat(state.timeParameter) * state.clip->length;
-  BindingFor(state.clip).Apply(state.clip->LocalTime(time));
+  const bool mirrored = !state.mirrorParameter.empty() && GetBool(state.mirrorParameter);
+  BindingFor(state.clip).Apply(state.clip->LocalTime(time), mirrored);
 }
 
 void Animator::Advance(float deltaTime) {
   if (!controller_ || state_ < 0 || !started_) return;
   const AnimatorState& state = controller_->States()[static_cast<size_t>(state_)];
-  if (!holdTime_ && state.timeParameter.empty()) stateTime_ += deltaTime * state.speed;
+  if (!holdTime_ && state.timeParameter.empty()) stateTime_ += deltaTime * Speed(state);
   holdTime_ = false;
 
   if (const AnimatorTransition* t = FindTransition()) {

@@ -67,6 +67,7 @@ class Animator : public Component {
   void Write(EAnimatorParameterKind kind, const std::string& name, float value);
   void Enter(int state, float normalizedTime);
   float StateLength() const;
+  float Speed(const AnimatorState& state) const;  // the state's speed times its speed parameter
   const AnimatorTransition* FindTransition() const;
   bool Holds(const AnimatorCondition& condition) const;
   void ApplyCurrentState();

@@ -3,32 +3,22 @@
 #include <map>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/resources/JsonReader.h"
 
 namespace engine {
 
 namespace {
 
-struct NamedKind {
-  const char* name;
-  EAnimatorParameterKind kind;
-};
-constexpr NamedKind PARAMETER_KINDS[] = {{"float", EAnimatorParameterKind::Float},
-                                         {"int", EAnimatorParameterKind::Int},
-                                         {"bool", EAnimatorParameterKind::Bool},
-                                         {"trigger", EAnimatorParameterKind::Trigger}};
+constexpr Named<EAnimatorParameterKind> PARAMETER_KINDS[] = {{"float", EAnimatorParameterKind::Float},
+                                                             {"int", EAnimatorParameterKind::Int},
+                                                             {"bool", EAnimatorParameterKind::Bool},
+                                                             {"trigger", EAnimatorParameterKind::Trigger}};
 
-struct NamedMode {
-  const char* name;
-  EConditionMode mode;
-};
-constexpr NamedMode CONDITION_MODES[] = {{"trigger", EConditionMode::Trigger},
-                                         {"equals", EConditionMode::Equals},
-                                         {"notEquals", EConditionMode::NotEquals},
-                                         {"greater", EConditionMode::Greater},
-                                         {"less", EConditionMode::Less}};
+constexpr Named<EConditionMode> CONDITION_MODES[] = {{"trigger", EConditionMode::Trigger},
+                                                     {"equals", EConditionMode::Equals},
+                                                     {"notEquals", EConditionMode::NotEquals},
+                                                     {"greater", EConditionMode::Greater},
+                                                     {"less", EConditionMode::Less}};
 
 // Which modes each parameter kind allows, in EConditionMode order.
 bool ModeFits(EAnimatorParameterKind kind, EConditionMode mode) {
@@ -41,25 +31,20 @@ bool ModeFits(EAnimatorParameterKind kind, EConditionMode mode) {
   return FITS[static_cast<int>(kind)][static_cast<int>(mode)];
 }
 
-const char* KindName(EAnimatorParameterKind kind) { return PARAMETER_KINDS[static_cast<int>(kind)].name; }
+std::string KindName(EAnimatorParameterKind kind) { return std::string(PARAMETER_KINDS[static_cast<int>(kind)].name); }
 
 void ReadParameter(const JsonReader& r, AnimatorController& controller) {
   const std::string name = r.String("name");
   if (controller.FindParameter(name)) r.Fail("name", "duplicate parameter '" + name + "'");
-  const std::string type = r.String("type");
-  const NamedKind* kind = nullptr;
-  for (const NamedKind& k : PARAMETER_KINDS)
-    if (type == k.name) kind = &k;
-  if (!kind) r.Fail("type", "unknown parameter type '" + type + "' (expected float, int, bool or trigger)");
-
+  const EAnimatorParameterKind kind = r.OneOf("type", PARAMETER_KINDS);
   float value = 0.0f;
-  switch (kind->kind) {
+  switch (kind) {
     case EAnimatorParameterKind::Float: value = r.OptionalFloat("default", 0.0f); break;
     case EAnimatorParameterKind::Int: value = static_cast<float>(r.OptionalInt("default", 0)); break;
     case EAnimatorParameterKind::Bool:
     case EAnimatorParameterKind::Trigger: value = r.OptionalBool("default", false) ? 1.0f : 0.0f; break;
   }
-  controller.AddParameter(name, kind->kind, value);
+  controller.AddParameter(name, kind, value);
 }
 
 AnimatorCondition ReadCondition(const JsonReader& r, const AnimatorController& controller) {
@@ -69,19 +54,15 @@ AnimatorCondition ReadCondition(const JsonReader& r, const AnimatorController& c
   if (!parameter) r.Fail("parameter", "no parameter named '" + condition.parameter + "'");
 
   const EAnimatorParameterKind kind = parameter->kind;
-  const char* defaultMode = kind == EAnimatorParameterKind::Trigger ? "trigger"
-                            : kind == EAnimatorParameterKind::Bool  ? "equals"
-                                                                    : "";
-  const std::string modeName = r.OptionalString("mode", defaultMode);
-  if (modeName.empty()) r.Fail("mode", "missing");
-  const NamedMode* mode = nullptr;
-  for (const NamedMode& m : CONDITION_MODES)
-    if (modeName == m.name) mode = &m;
-  if (!mode) r.Fail("mode", "unknown mode '" + modeName + "' (expected trigger, equals, notEquals, greater or less)");
-  if (!ModeFits(kind, mode->mode))
-    r.Fail("mode",
-           "'" + modeName + "' does not apply to the " + KindName(kind) + " parameter '" + condition.parameter + "'");
-  condition.mode = mode->mode;
+  // Triggers and bools say what they mean without a mode; numbers need one.
+  const EConditionMode mode =
+      kind == EAnimatorParameterKind::Trigger ? r.OptionalOneOf("mode", CONDITION_MODES, EConditionMode::Trigger)
+      : kind == EAnimatorParameterKind::Bool  ? r.OptionalOneOf("mode", CONDITION_MODES, EConditionMode::Equals)
+                                              : r.OneOf("mode", CONDITION_MODES);
+  if (!ModeFits(kind, mode))
+    r.Fail("mode", "'" + std::string(CONDITION_MODES[static_cast<int>(mode)].name) + "' does not apply to the " +
+                       KindName(kind) + " parameter '" + condition.parameter + "'");
+  condition.mode = mode;
 
   switch (kind) {
     case EAnimatorParameterKind::Float: condition.threshold = r.Float("value"); break;
@@ -97,6 +78,16 @@ int RequireState(const JsonReader& r, const std::string& field, const AnimatorCo
   const int index = controller.FindState(name);
   if (index < 0) r.Fail(field, "no state named '" + name + "'");
   return index;
+}
+
+// A state's optional reference to a parameter of one kind; empty when left out.
+std::string ReadStateParameter(const JsonReader& r, const std::string& field, EAnimatorParameterKind kind,
+                               const AnimatorController& controller) {
+  const std::string name = r.OptionalString(field, "");
+  if (name.empty()) return name;
+  const AnimatorParameter* p = controller.FindParameter(name);
+  if (!p || p->kind != kind) r.Fail(field, "no " + std::string(KindName(kind)) + " parameter named '" + name + "'");
+  return name;
 }
 
 }  // namespace
@@ -138,10 +129,6 @@ const AnimatorParameter* AnimatorController::FindParameter(const std::string& na
   return nullptr;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::json& json, const std::string& file) {
-  return FromJson(JsonReader(json, file));
-}
-
 std::shared_ptr<AnimatorController> AnimatorController::FromJson(const JsonReader& reader) {
   auto controller = std::make_shared<AnimatorController>();
   for (const JsonReader& p : reader.OptionalArray("parameters")) ReadParameter(p, *controller);
@@ -154,7 +141,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const JsonReade
   }
 
   const std::vector<JsonReader> states = reader.Array("states");
-  if (states.empty()) reader.Fail("states", "a controller needs at least one state");
+  if (states.empty()) reader.Fail("states", "expected at least one state");
   for (const JsonReader& s : states) {
     const std::string name = s.String("name");
     if (name == ANY_STATE_NAME) s.Fail("name", "'any' is reserved for transitions from any state");
@@ -167,12 +154,9 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const JsonReade
       clip = it->second;
     }
     AnimatorState& state = controller->AddState(name, clip, s.OptionalFloat("speed", 1.0f));
-    state.timeParameter = s.OptionalString("timeParameter", "");
-    if (!state.timeParameter.empty()) {
-      const AnimatorParameter* p = controller->FindParameter(state.timeParameter);
-      if (!p || p->kind != EAnimatorParameterKind::Float)
-        s.Fail("timeParameter", "no float parameter named '" + state.timeParameter + "'");
-    }
+    state.timeParameter = ReadStateParameter(s, "timeParameter", EAnimatorParameterKind::Float, *controller);
+    state.speedParameter = ReadStateParameter(s, "speedParameter", EAnimatorParameterKind::Float, *controller);
+    state.mirrorParameter = ReadStateParameter(s, "mirrorParameter", EAnimatorParameterKind::Bool, *controller);
   }
   if (reader.Has("defaultState")) controller->defaultState_ = RequireState(reader, "defaultState", *controller);
 
@@ -186,8 +170,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const JsonReade
     transition.hasExitTime = t.Has("exitTime");
     transition.exitTime = t.OptionalFloat("exitTime", 1.0f);
     transition.canTransitionToSelf = t.OptionalBool("canTransitionToSelf", false);
-    if (transition.conditions.empty() && !transition.hasExitTime)
-      t.Fail("a transition needs conditions or an exit time");
+    if (transition.conditions.empty() && !transition.hasExitTime) t.Fail("expected conditions or an exit time");
     controller->transitions_.push_back(std::move(transition));
   }
   return controller;

@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimatorParameter.h"
 #include "engine/animation/AnimatorState.h"
@@ -33,13 +31,13 @@ class AnimatorController {
 
   // {"parameters": [{"name", "type": "float" | "int" | "bool" | "trigger", "default"}],
   //  "clips": [clip, ...]  (see AnimationClip::FromJson),
-  //  "states": [{"name", "clip" (a clip's name), "speed", "timeParameter"}],
+  //  "states": [{"name", "clip" (a clip's name), "speed", "timeParameter", "speedParameter" (float),
+  //              "mirrorParameter" (bool)}],
   //  "defaultState" (optional: the first state),
   //  "transitions": [{"from": state or "any", "to", "exitTime", "canTransitionToSelf",
   //                   "conditions": [{"parameter", "mode", "value"}]}]}
   // Modes: "trigger" (the default for triggers), "equals" (the default for bools, value true when
   // left out), "notEquals", "greater", "less". Throws ContentError naming the file and the field.
-  static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& json, const std::string& file);
   static std::shared_ptr<AnimatorController> FromJson(const JsonReader& reader);
 
   static constexpr const char* ANY_STATE_NAME = "any";

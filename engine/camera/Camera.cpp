@@ -17,14 +17,36 @@ Camera* Camera::Main(World& world) {
   return nullptr;
 }
 
+std::vector<Camera*> Camera::TextureCameras(World& world) {
+  std::vector<Camera*> cameras;
+  if (const CameraSystem* system = world.FindService<CameraSystem>())
+    for (const Ref<Camera>& camera : system->Cameras())
+      if (camera && camera->targetTexture) cameras.push_back(camera.Get());
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  return cameras;
+}
+
+Camera* Camera::ScreenCamera(World& world) {
+  Camera* shown = nullptr;
+  if (const CameraSystem* system = world.FindService<CameraSystem>())
+    for (const Ref<Camera>& camera : system->Cameras())
+      if (camera && !camera->targetTexture && (!shown || camera->depth > shown->depth)) shown = camera.Get();
+  return shown;
+}
+
 void Camera::SetLens(const Lens& lens) {
   fieldOfView = lens.fieldOfView;
   nearClipPlane = lens.nearClipPlane;
   farClipPlane = lens.farClipPlane;
 }
 
-int Camera::PixelWidth() const { return std::max(GetWorld().input.screenWidth, 1); }
-int Camera::PixelHeight() const { return std::max(GetWorld().input.screenHeight, 1); }
+int Camera::PixelWidth() const {
+  return std::max(targetTexture ? targetTexture->width : GetWorld().input.screenWidth, 1);
+}
+int Camera::PixelHeight() const {
+  return std::max(targetTexture ? targetTexture->height : GetWorld().input.screenHeight, 1);
+}
 float Camera::Aspect() const { return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight()); }
 
 Mat4 Camera::ViewMatrix() const {

@@ -8,21 +8,6 @@
 
 namespace engine {
 
-namespace {
-
-template <class T>
-void AddOnce(std::vector<Ref<T>>& list, T& item) {
-  std::erase_if(list, [](const Ref<T>& r) { return !r; });
-  if (std::find(list.begin(), list.end(), &item) == list.end()) list.emplace_back(&item);
-}
-
-template <class T>
-void RemoveItem(std::vector<Ref<T>>& list, T& item) {
-  std::erase_if(list, [&](const Ref<T>& r) { return !r || r.Get() == &item; });
-}
-
-}  // namespace
-
 void CameraSystem::AddCamera(Camera& camera) { AddOnce(cameras_, camera); }
 void CameraSystem::RemoveCamera(Camera& camera) { RemoveItem(cameras_, camera); }
 void CameraSystem::AddVirtualCamera(VirtualCamera& camera) { AddOnce(virtualCameras_, camera); }

@@ -78,7 +78,8 @@ void PaintableSurface::Build() {
   std::vector<std::uint32_t> fillAt(cellStart_.begin(), cellStart_.end() - 1);
   for (size_t i = 0; i < texels_.size(); ++i) sorted[fillAt[static_cast<size_t>(cellOf[i])]++] = texels_[i];
   texels_ = std::move(sorted);
-  solid_ = RecountSolid();
+  if (initialPattern) FillBy(initialPattern);
+  else solid_ = RecountSolid();
 }
 
 int PaintableSurface::CellOf(Vec3 p, int axis) const {
@@ -98,6 +99,13 @@ std::array<int, 4> PaintableSurface::RecountSolid() const {
     for (int c = 0; c < 4; ++c) n[static_cast<size_t>(c)] += px[c] > 127;
   }
   return n;
+}
+
+std::vector<Vec3> PaintableSurface::SolidPositions(int channel) const {
+  std::vector<Vec3> out;
+  for (const Texel& t : texels_)
+    if (texture_->pixels[t.pixel * 4u + static_cast<std::uint32_t>(channel)] > 127) out.push_back(t.position);
+  return out;
 }
 
 void PaintableSurface::WriteTexel(std::uint32_t pixel, const std::uint8_t next[4]) {
@@ -153,6 +161,16 @@ int PaintableSurface::Stamp(Vec3 worldCenter, float radius, Color color, float o
 void PaintableSurface::Fill(Color color) {
   texture_->Fill(color);
   solid_ = RecountSolid();
+}
+
+void PaintableSurface::FillBy(const std::function<Color(Vec3 objectPosition)>& colorAt) {
+  for (const Texel& t : texels_) {
+    const Color c = colorAt(t.position);
+    std::uint8_t* px = &texture_->pixels[t.pixel * 4u];
+    for (int k = 0; k < 4; ++k) px[k] = ToByte(c[k]);
+  }
+  solid_ = RecountSolid();
+  changed_ = true;
 }
 
 void PaintableSurface::LateUpdate() {

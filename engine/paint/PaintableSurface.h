@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ class PaintableSurface : public Component {
   int textureHeight = 256;
   Color initialColor{1.0f};
   std::string materialProperty = "_PaintTex";  // where the texture goes on the renderer's material
+  // When set, Build gives each covered texel the colour of its object-space position instead of
+  // `initialColor`: a pattern that fits any UV layout and texture size.
+  std::function<Color(Vec3 objectPosition)> initialPattern;
 
   // Builds the texel map from the renderer's mesh (done on Awake; call again after a mesh change).
   void Build();
@@ -29,11 +33,16 @@ class PaintableSurface : public Component {
   int SolidCount(int channel) const { return solid_[static_cast<size_t>(channel)]; }
   float SolidFraction(int channel) const;
   std::array<int, 4> RecountSolid() const;  // a full rescan, for checks
+  // The object-space positions of the texels solid in `channel`: where paint is left to take off.
+  std::vector<Vec3> SolidPositions(int channel) const;
   Bounds ObjectBounds() const { return bounds_; }
 
   // Applies a world-space sphere; returns how many texels changed.
   int Stamp(Vec3 worldCenter, float radius, Color color, float opacity, EPaintMode mode, Vec4 channelMask = Vec4(1.0f));
   void Fill(Color color);
+  // Gives every covered texel the colour of its object-space position (an authored pattern such
+  // as dirt in patches) and recounts; texels the mesh does not cover keep theirs.
+  void FillBy(const std::function<Color(Vec3 objectPosition)>& colorAt);
 
   void Awake() override;
   void OnEnable() override;

@@ -24,11 +24,22 @@ Vec2 Canvas::ScreenSize() const {
   return Vec2(static_cast<float>(input.screenWidth), static_cast<float>(input.screenHeight));
 }
 
-float Canvas::ScaleFactor() const { return ComputeScaleFactor(ScreenSize(), referenceResolution, matchWidthOrHeight); }
+float Canvas::ScaleFactor() const {
+  if (IsWorldSpace()) return 1.0f;
+  return ComputeScaleFactor(ScreenSize(), referenceResolution, matchWidthOrHeight);
+}
 
-Vec2 Canvas::Size() const { return ScreenSize() / ScaleFactor(); }
+Vec2 Canvas::Size() const { return IsWorldSpace() ? referenceResolution : ScreenSize() / ScaleFactor(); }
+
+Mat4 Canvas::PlaneToWorld() const { return transform.LocalToWorldMatrix(); }
 
 RectTransform::Pose Canvas::RootPose() const {
+  if (IsWorldSpace()) {
+    RectTransform::Pose pose;
+    pose.rect = Rect{-referenceResolution.x * 0.5f, -referenceResolution.y * 0.5f, referenceResolution.x,
+                     referenceResolution.y};
+    return pose;
+  }
   const Vec2 screen = ScreenSize();
   const float scale = ScaleFactor();
   const Vec2 size = screen / scale;
@@ -54,12 +65,14 @@ std::vector<int> HierarchyPath(const World& world, const SceneObject& object) {
 }
 }  // namespace
 
-std::vector<Canvas*> Canvas::InDrawOrder(const World& world) {
+namespace {
+std::vector<Canvas*> Sorted(const World& world, bool worldSpace) {
   const UiRegistry* registry = world.FindService<UiRegistry>();
   if (!registry) return {};
   std::vector<std::pair<Canvas*, std::vector<int>>> live;
   for (Canvas* c : registry->Canvases())
-    if (c->IsActiveAndEnabled()) live.emplace_back(c, HierarchyPath(world, c->gameObject));
+    if (c->IsActiveAndEnabled() && c->IsWorldSpace() == worldSpace)
+      live.emplace_back(c, HierarchyPath(world, c->gameObject));
   std::sort(live.begin(), live.end(), [](const auto& a, const auto& b) {
     if (a.first->sortingOrder != b.first->sortingOrder) return a.first->sortingOrder < b.first->sortingOrder;
     return a.second < b.second;
@@ -69,6 +82,10 @@ std::vector<Canvas*> Canvas::InDrawOrder(const World& world) {
   for (const auto& entry : live) canvases.push_back(entry.first);
   return canvases;
 }
+}  // namespace
+
+std::vector<Canvas*> Canvas::InDrawOrder(const World& world) { return Sorted(world, false); }
+std::vector<Canvas*> Canvas::WorldCanvases(const World& world) { return Sorted(world, true); }
 
 void Canvas::Awake() { GetWorld().Service<EventSystem>(); }
 

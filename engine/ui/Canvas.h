@@ -9,11 +9,16 @@ namespace engine {
 
 class World;
 
+enum class ECanvasRenderMode { ScreenSpace, WorldSpace };
+
 // A screen-space root of user interface. Its children lay out in canvas units at the reference
 // resolution; the canvas scales them to the window. The scale blends matching the width (0) and
 // matching the height (1) in log space, so at 0.5 a window twice as wide and half as tall as the
 // reference keeps scale 1. Canvases draw in sorting order (lower first, ties in hierarchy order) and
 // are hit-tested top-most first. A canvas below another canvas lays out and sorts on its own.
+// A world-space canvas instead lies in its object's local x-y plane, one canvas unit per local unit
+// (scale the object to size it), `referenceResolution` wide and high about its pivot at the
+// object's origin; the cameras that show its layer draw it in the scene, and it takes no presses.
 class Canvas : public Component {
  public:
   Canvas();
@@ -22,6 +27,11 @@ class Canvas : public Component {
   Vec2 referenceResolution{1080.0f, 1920.0f};
   float matchWidthOrHeight = 0.5f;
   int sortingOrder = 0;
+  ECanvasRenderMode renderMode = ECanvasRenderMode::ScreenSpace;
+
+  bool IsWorldSpace() const { return renderMode == ECanvasRenderMode::WorldSpace; }
+  // World-space canvases: from the canvas plane (the root pose's space) to world space.
+  Mat4 PlaneToWorld() const;
 
   float ScaleFactor() const;
   Vec2 ScreenSize() const;  // pixels
@@ -29,8 +39,10 @@ class Canvas : public Component {
   RectTransform::Pose RootPose() const;
 
   static float ComputeScaleFactor(Vec2 screenSize, Vec2 referenceSize, float match);
-  // Enabled canvases in active objects, in the order they draw.
+  // Enabled screen-space canvases in active objects, in the order they draw.
   static std::vector<Canvas*> InDrawOrder(const World& world);
+  // Enabled world-space canvases in active objects, in the same order.
+  static std::vector<Canvas*> WorldCanvases(const World& world);
 
   void Awake() override;
 };

@@ -20,6 +20,12 @@ void UiDrawList::Build(const World& world) {
     CanvasWalker::Walk(*canvas, [this](const UiNode& node, const Graphic& graphic) { graphic.Populate(*this, node); });
 }
 
+void UiDrawList::BuildCanvas(const Canvas& canvas) {
+  Clear();
+  screenSize_ = canvas.Size();
+  CanvasWalker::Walk(canvas, [this](const UiNode& node, const Graphic& graphic) { graphic.Populate(*this, node); });
+}
+
 void UiDrawList::AddQuad(const UiQuad& quad) {
   commands_.push_back({EKind::Quad, static_cast<std::uint32_t>(quads_.size())});
   quads_.push_back(quad);

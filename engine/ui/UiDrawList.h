@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class Canvas;
 class World;
 
 // Everything the user interface draws this frame, back to front: every enabled canvas in sorting
@@ -28,6 +29,8 @@ class UiDrawList {
   const ITextMeasurer& Measurer() const { return measurer_ ? *measurer_ : fallback_; }
 
   void Build(const World& world);
+  // One canvas alone, in its own root space (for a world-space canvas, its plane).
+  void BuildCanvas(const Canvas& canvas);
   void Clear();
 
   void AddQuad(const UiQuad& quad);

@@ -88,7 +88,10 @@ void Fruit::InitOperation(EOperationType type) {
   currentOperation = finder ? finder(gameObject) : nullptr;
   Operation* operation = currentOperation.Get();
   if (!operation) {
-    engine::Log::Error("Fruit: " + gameObject.name + " has no operation for stage " + ToString(type));
+    const std::string why = "Fruit: " + gameObject.name + " has no operation for stage " + ToString(type);
+    engine::Log::Error(why);
+    // A stage that cannot be played ends the level as refused, so the player can leave it.
+    if (LevelManager* manager = LevelManager::instance.Get()) manager->RefuseLevel(why);
     return;
   }
   if (operationNumber == 0) {

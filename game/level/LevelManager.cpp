@@ -32,6 +32,7 @@ void LevelManager::ClearStaticEvents() {
   OnOperationStart.Clear();
   OnCameraChange.Clear();
   OnOperationComplete.Clear();
+  OnLevelRefused.Clear();
   OnAdsInitialize.Clear();
   OnBannerShow.Clear();
   OnBannerHide.Clear();
@@ -73,10 +74,8 @@ void LevelManager::LoadLevelList() {
   levelGroup = GetAbTestGroup("level_ab_test") == 0 ? "A" : "B";
   const std::string folder = "Levels/" + levelGroup;
   levels.clear();
-  for (auto& [name, json] : engine::Resources::LoadAllJson(folder)) {
-    const engine::JsonReader reader(std::move(json), folder + "/" + name + ".json");
+  for (const auto& [name, reader] : engine::Resources::ReadAll(folder))
     levels.push_back(std::make_shared<Level>(Level::Read(reader, name)));
-  }
   // Without a level nothing could ever be loaded: stop at start-up rather than later.
   if (levels.empty()) throw engine::ContentError(folder, "", "holds no level");
   CustomComparer::Sort(levels);
@@ -93,7 +92,7 @@ void LevelManager::LoadLevel() {
 
   // Loading the waiting level again keeps its patient; a finished one is rebuilt (a list of one
   // level, or the debug menu choosing the same level again).
-  if (level == currentLevel && currentFruit && levelState != EState::End) {
+  if (level == currentLevel && currentFruit && levelState != EState::End && levelState != EState::Refused) {
     OnLevelLoadedEvent.Raise(*currentLevel, levelNumber, isVIPLevelPlaying);
     return;
   }
@@ -103,28 +102,36 @@ void LevelManager::LoadLevel() {
     currentFruit.Reset();
   }
   currentLevel = level;
-  SpawnFruit();
-  currentFruit->Init(currentLevel->stages);
+  refusal.clear();
+  isLoading = true;
+  if (SpawnFruit()) currentFruit->Init(currentLevel->stages);
+  isLoading = false;
   isVIPLevelPlaying = currentLevel->isVIP;
   OnLevelLoadedEvent.Raise(*currentLevel, levelNumber, isVIPLevelPlaying);
+  if (!refusal.empty()) AnnounceRefusal();
 }
 
-void LevelManager::SpawnFruit() {
+bool LevelManager::SpawnFruit() {
   engine::World& world = GetWorld();
   const std::string prefab = "Fruits/" + currentLevel->fruitName;
-  if (!world.HasPrefab(prefab))
-    throw engine::ContentError(currentLevel->file, "fruitName", "no patient template " + prefab);
+  if (!world.HasPrefab(prefab)) {
+    RefuseLevel(engine::ContentError(currentLevel->file, "fruitName", "no patient template " + prefab).what());
+    return false;
+  }
   const engine::Vec3 position = spawnPoint ? spawnPoint->Position() : engine::Vec3(0.0f);
   engine::SceneObject& copy = world.Instantiate(prefab, position);
   Fruit* fruit = copy.GetComponent<Fruit>();
   if (!fruit) {
     world.DestroyImmediate(copy);
-    throw engine::ContentError(currentLevel->file, "fruitName", "the patient template " + prefab + " has no Fruit");
+    RefuseLevel(
+        engine::ContentError(currentLevel->file, "fruitName", "the patient template " + prefab + " has no Fruit").what());
+    return false;
   }
   // Patient templates are built hidden; one built shown is shown again, now that it stands on the spawn point.
   if (copy.ActiveSelf()) copy.SetActive(false);
   copy.SetActive(true);
   currentFruit = fruit;
+  return true;
 }
 
 void LevelManager::StartLevel() { OnLevelStartEvent.Raise(); }
@@ -146,6 +153,23 @@ void LevelManager::SkipLevel() {
   ++levelNumber;
   engine::SettingsStore::Instance().SetInt(LAST_PLAYED_LEVEL, levelNumber);
   LoadLevel();
+}
+
+void LevelManager::RefuseLevel(const std::string& why) {
+  if (!currentLevel || !refusal.empty()) return;
+  refusal = why.empty() ? std::string("no reason given") : why;
+  engine::Log::Warning("LevelManager: level " + std::to_string(levelNumber + 1) + " (" + currentLevel->file +
+                       ") cannot be played: " + refusal);
+  if (!isLoading) AnnounceRefusal();
+}
+
+void LevelManager::AnnounceRefusal() {
+  const int refused = levelNumber;
+  levelState = EState::Refused;
+  OnBannerHide.Raise();
+  ++levelNumber;
+  engine::SettingsStore::Instance().SetInt(LAST_PLAYED_LEVEL, levelNumber);
+  OnLevelRefused.Raise(*currentLevel, refused, refusal);
 }
 
 Fruit* LevelManager::GetCurrentFruit() const { return currentFruit.Get(); }

@@ -25,7 +25,9 @@ class Fruit;
 // being played, its patient, and the game events through which the subsystems talk.
 class LevelManager : public engine::Component {
  public:
-  enum class EState : std::int32_t { None = 0, Ready = 1, Start = 2, End = 3 };
+  // Refused: the level cannot be played (its patient or one of its stages is not there); the
+  // player can only leave it.
+  enum class EState : std::int32_t { None = 0, Ready = 1, Start = 2, End = 3, Refused = 4 };
 
   static inline engine::Ref<LevelManager> instance;
 
@@ -38,6 +40,9 @@ class LevelManager : public engine::Component {
   static inline engine::Event<EOperationType> OnOperationStart;
   static inline engine::Event<EOperationType, engine::VirtualCamera&> OnCameraChange;
   static inline engine::Event<EOperationType> OnOperationComplete;
+  // The level cannot be played: level, levelNumber, why. Raised after OnLevelLoadedEvent when it
+  // is refused as it loads, or in the middle of play when it reaches a stage that is not there.
+  static inline engine::Event<const Level&, int, const std::string&> OnLevelRefused;
 
   // Requests to the subsystems that answer the level flow: the ad rules (initialise, show and hide
   // the banner), the sound player (the level-end cue, not looped), the stitch tool (switch off at
@@ -71,11 +76,17 @@ class LevelManager : public engine::Component {
   void StartLevel();
   void LevelComplete();
   void SkipLevel();
+  // Ends the level at once as one that cannot be played: the line "LevelManager: level N (file)
+  // cannot be played: why" is logged, OnLevelRefused raised, and the saved level moves on, so
+  // that the way back to the hospital leads to the next patient. A second refusal of the same
+  // level is ignored.
+  void RefuseLevel(const std::string& why);
 
   Fruit* GetCurrentFruit() const;
   int GetLevelId() const { return levelNumber; }
   const Level* GetCurrentLevel() const { return currentLevel.get(); }
   EState GetLevelState() const { return levelState; }
+  const std::string& GetRefusal() const { return refusal; }  // why the level was refused; empty if it was not
   // levelNumber * 1000 + stageNumber + 1001, as decimal text.
   std::string GetLevelIdForAnalytics(int stageNumber) const;
   // Coins of the level just finished (isAfterLevel) or of the one to play.
@@ -88,7 +99,8 @@ class LevelManager : public engine::Component {
 
  private:
   void LoadLevelList();
-  void SpawnFruit();
+  bool SpawnFruit();  // false when the level was refused for its patient
+  void AnnounceRefusal();
   void OnLevelLoaded(const Level& level, int number, bool isVIP);
   void OnLevelStart();
   void OnLevelComplete(int number, const std::vector<LevelCompleteReward>& rewards);
@@ -100,6 +112,8 @@ class LevelManager : public engine::Component {
   int levelNumber = 0;  // only grows; the list index wraps, this number does not
   engine::Ref<Fruit> currentFruit;
   EState levelState = EState::None;
+  std::string refusal;
+  bool isLoading = false;  // a refusal while the level loads is announced once it has loaded
 };
 
 }  // namespace Orvanta

@@ -35,7 +35,7 @@ void Operation::Init(Fruit& fruit) {
   }
   const bool hasWork = OnInitialised(fruit);
   if (!isInitialized) return;  // it could not be played and completed during its set-up
-  if (rules.raisesOperationStart) LevelManager::OnOperationStart.Raise(type);
+  LevelManager::OnOperationStart.Raise(type);
   if (!hasWork && isInitialized) Complete();
 }
 

@@ -28,7 +28,7 @@ class Fruit;
 //    the wait for the level start (which calls Init) and a start face and arm animation.
 //  - Init (ignored while initialised): kind and owner, the camera switch; when never prepared the
 //    animation lists and a start face and arm animation; OnInitialised (its tool); then
-//    LevelManager::OnOperationStart(kind) unless the kind opts out. OnInitialised returns false
+//    LevelManager::OnOperationStart(kind). OnInitialised returns false
 //    when there is nothing to do, which completes the stage right after its start; a stage that
 //    cannot be played calls Complete() there instead and reports no start.
 //  - While playing: the kind sets isStarted once the player's work is under way (often through
@@ -45,7 +45,6 @@ class Operation : public engine::Component {
   struct SRules {
     EOperationType kind = EOperationType::Waiting;
     std::vector<SFaceAnim> progressFaceAnimations;  // the patient's faces while the tool works
-    bool raisesOperationStart = true;               // the acne-pop stage starts unannounced
     bool releasesOwner = false;                     // the slicing stage lets go of its patient once complete
   };
 

@@ -19,8 +19,10 @@ namespace Orvanta {
 // dropped into the tray becomes a child of a slot, and a slot without a child is empty.
 class WasteTray : public engine::Component {
  public:
-  static inline const engine::Vec3 START_POSITION{2.5f, 0.5f, -1.82f};  // away from the patient
-  static inline const engine::Vec3 FRUIT_POSITION{0.9f, 0.5f, -1.82f};  // at the patient
+  // On the operating table beside the patient, who stands at PATIENT_PLACE, and away from it.
+  static inline const engine::Vec3 PATIENT_PLACE{0.0f, 0.86f, -1.0f};
+  static inline const engine::Vec3 START_POSITION{2.5f, 0.95f, -1.6f};    // away from the patient
+  static inline const engine::Vec3 FRUIT_POSITION{0.55f, 0.95f, -1.62f};  // at the patient
   static constexpr float MOVE_DURATION = 1.0f;
 
   // The tray of the scene, for the operations that drop things into it.

@@ -46,9 +46,12 @@ void IngameMenu::Bind(engine::SceneObject& screenRoot) {
   levelNumberText = ScreenPath::Find<engine::Text>(screenRoot, "levelNumberText");
   vipBonusRewardValueText = ScreenPath::Find<engine::Text>(screenRoot, "vipMenu/bonusPanel/vipBonusRewardValueText");
   adNotAvailable = ScreenPath::Find<engine::Text>(screenRoot, "adNotAvailable");
+  refusedPanel = ScreenPath::Find(screenRoot, "refusedPanel");
+  refusedBackButton = ScreenPath::Find<engine::Button>(screenRoot, "refusedPanel/refusedBackButton");
   ConnectButtons();
   Subscribe();
   SetShown(adNotAvailable, false);
+  SetShown(refusedPanel, false);
   gameObject.SetActive(false);
 }
 
@@ -64,6 +67,7 @@ void IngameMenu::Subscribe() {
   LevelManager::OnLevelLoadedEvent.Add(this, &IngameMenu::OnLevelLoaded);
   LevelManager::OnLevelStartEvent.Add(this, &IngameMenu::OnLevelStarted);
   LevelManager::OnLevelCompleteEvent.Add(this, &IngameMenu::OnLevelComplete);
+  LevelManager::OnLevelRefused.Add(this, &IngameMenu::OnLevelRefused);
 }
 
 void IngameMenu::OnDestroy() {
@@ -74,6 +78,7 @@ void IngameMenu::OnDestroy() {
   LevelManager::OnLevelLoadedEvent.Remove(this, &IngameMenu::OnLevelLoaded);
   LevelManager::OnLevelStartEvent.Remove(this, &IngameMenu::OnLevelStarted);
   LevelManager::OnLevelCompleteEvent.Remove(this, &IngameMenu::OnLevelComplete);
+  LevelManager::OnLevelRefused.Remove(this, &IngameMenu::OnLevelRefused);
 }
 
 void IngameMenu::ConnectButtons() {
@@ -81,6 +86,7 @@ void IngameMenu::ConnectButtons() {
   if (engine::Button* b = adVipButton.Get()) b->onClick.Add(this, &IngameMenu::WatchRewardedForVIP);
   if (engine::Button* b = skipVipButton.Get()) b->onClick.Add(this, &IngameMenu::SkipVipCustomer);
   if (engine::Button* b = backToMetaGameButton.Get()) b->onClick.Add(this, &IngameMenu::BackToMetaGame);
+  if (engine::Button* b = refusedBackButton.Get()) b->onClick.Add(this, &IngameMenu::BackToMetaGame);
 }
 
 void IngameMenu::DisconnectButtons() {
@@ -88,6 +94,7 @@ void IngameMenu::DisconnectButtons() {
   if (engine::Button* b = adVipButton.Get()) b->onClick.Remove(this, &IngameMenu::WatchRewardedForVIP);
   if (engine::Button* b = skipVipButton.Get()) b->onClick.Remove(this, &IngameMenu::SkipVipCustomer);
   if (engine::Button* b = backToMetaGameButton.Get()) b->onClick.Remove(this, &IngameMenu::BackToMetaGame);
+  if (engine::Button* b = refusedBackButton.Get()) b->onClick.Remove(this, &IngameMenu::BackToMetaGame);
 }
 
 LevelManager* IngameMenu::Manager() {
@@ -103,6 +110,7 @@ std::string IngameMenu::LevelIdForAnalytics() {
 void IngameMenu::OnLevelLoaded(const Orvanta::Level&, int levelNumber, bool isVIP) {
   gameObject.SetActive(true);
   SetShown(skipVipButton, false);
+  SetShown(refusedPanel, false);
   isVIPLevel = isVIP;
   // A level loaded again before the skip showed (back from the hospital) waits its 2 seconds anew.
   StopSkipButtonRoutine();
@@ -242,4 +250,19 @@ void IngameMenu::OnLevelComplete(int, const std::vector<Orvanta::LevelCompleteRe
   gameObject.SetActive(false);
 }
 
-void IngameMenu::OnMetaGameLoaded() { gameObject.SetActive(false); }
+void IngameMenu::OnMetaGameLoaded() {
+  SetShown(refusedPanel, false);
+  gameObject.SetActive(false);
+}
+
+void IngameMenu::OnLevelRefused(const Orvanta::Level&, int, const std::string&) {
+  gameObject.SetActive(true);
+  StopSkipButtonRoutine();
+  HideStartButtons();
+  StopNotice();
+  SetShown(normalMenu, false);
+  SetShown(vipMenu, false);
+  SetShown(refusedPanel, true);
+  SetShown(backToMetaGameButton, true);
+  SlideInBackButton();
+}

@@ -23,7 +23,8 @@ class LevelManager;
 // The overlay over the operating table while a loaded level waits to be started: the level number,
 // a start button and a button back to the hospital; for a VIP customer a panel with the bonus
 // coins, a start through a rewarded ad and, 2 seconds later, a skip. The buttons go once the level
-// starts; the menu hides when the level completes or the hospital opens.
+// starts; the menu hides when the level completes or the hospital opens. A level that cannot be
+// played is refused: the menu shows why in plain words with a button back to the hospital.
 //
 // Add it on the root of the built "ingame_menu" screen and bind it to that root.
 class IngameMenu : public engine::Component {
@@ -44,6 +45,8 @@ class IngameMenu : public engine::Component {
   engine::Ref<engine::Text> levelNumberText;
   engine::Ref<engine::Text> vipBonusRewardValueText;
   engine::Ref<engine::Text> adNotAvailable;  // shown when no rewarded ad is ready
+  engine::Ref<engine::SceneObject> refusedPanel;  // the notice of a level that cannot be played
+  engine::Ref<engine::Button> refusedBackButton;
 
   // Takes the elements by their names and connects the buttons; the menu stays hidden until a
   // level loads.
@@ -66,6 +69,7 @@ class IngameMenu : public engine::Component {
   void OnLevelLoaded(const Orvanta::Level& level, int levelNumber, bool isVIP);
   void OnLevelStarted();
   void OnLevelComplete(int levelNumber, const std::vector<Orvanta::LevelCompleteReward>& completeRewards);
+  void OnLevelRefused(const Orvanta::Level& level, int levelNumber, const std::string& why);
 
   void Subscribe();
   void ConnectButtons();

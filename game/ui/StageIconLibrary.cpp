@@ -18,15 +18,17 @@ std::shared_ptr<engine::Sprite> StageIconLibrary::Get(EOperationType type) {
   if (const auto it = drawnElsewhere_.find(name); it != drawnElsewhere_.end()) return it->second;
   if (!descriptionsLoaded_) {
     descriptionsLoaded_ = true;
-    descriptions_ = engine::Resources::LoadJson(ICONS);
+    for (const auto& [icon, description] : engine::Resources::Read(ICONS).Members())
+      descriptions_.insert_or_assign(icon, description);
   }
-  if (!descriptions_.is_object() || !descriptions_.contains(name)) return nullptr;
+  if (!descriptions_.contains(name)) return nullptr;
   return Draw(name);
 }
 
 std::shared_ptr<engine::Sprite> StageIconLibrary::Draw(const std::string& name) {
-  return sprites_.GetOrBuild(name, [this](const std::string& n) -> const nlohmann::json* {
-    return descriptions_.contains(n) ? &descriptions_.at(n) : nullptr;
+  return sprites_.GetOrBuild(name, [this](const std::string& n) -> const engine::JsonReader* {
+    const auto it = descriptions_.find(n);
+    return it == descriptions_.end() ? nullptr : &it->second;
   });
 }
 

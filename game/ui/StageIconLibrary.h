@@ -1,10 +1,10 @@
 #pragma once
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/resources/JsonReader.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "game/vocabulary/EOperationType.h"
@@ -29,7 +29,7 @@ class StageIconLibrary : public engine::Subsystem {
  private:
   std::shared_ptr<engine::Sprite> Draw(const std::string& name);
 
-  nlohmann::json descriptions_;  // read the first time an icon is drawn here
+  std::map<std::string, engine::JsonReader> descriptions_;  // read the first time an icon is drawn here
   bool descriptionsLoaded_ = false;
   engine::SpriteLibrary sprites_;
   std::map<std::string, std::shared_ptr<engine::Sprite>> drawnElsewhere_;

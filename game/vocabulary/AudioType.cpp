@@ -30,6 +30,8 @@ constexpr std::array<std::pair<AudioType, std::string_view>, ALL_AUDIO_TYPES.siz
     {AudioType::Stitch, "Stitch"},
     {AudioType::Spray, "Spray"},
     {AudioType::VacuumSuction, "VacuumSuction"},
+    {AudioType::Wipe, "Wipe"},
+    {AudioType::ShaverBuzz, "ShaverBuzz"},
 }};
 }  // namespace
 
@@ -37,6 +39,12 @@ std::string ToString(AudioType type) {
   for (const auto& [value, name] : NAMES)
     if (value == type) return std::string(name);
   return std::to_string(static_cast<int>(type));
+}
+
+std::array<std::string_view, ALL_AUDIO_TYPES.size()> AudioTypeNames() {
+  std::array<std::string_view, ALL_AUDIO_TYPES.size()> names{};
+  for (size_t i = 0; i < NAMES.size(); ++i) names[i] = NAMES[i].second;
+  return names;
 }
 
 std::optional<AudioType> ParseAudioType(std::string_view name) {

@@ -35,9 +35,11 @@ enum class AudioType : std::int32_t {
   Stitch = 110,
   Spray = 115,
   VacuumSuction = 120,
+  Wipe = 125,  // the cotton wiping dirt off the skin
+  ShaverBuzz = 130,  // the shaver running on the skin
 };
 
-inline constexpr std::array<AudioType, 24> ALL_AUDIO_TYPES = {
+inline constexpr std::array<AudioType, 26> ALL_AUDIO_TYPES = {
     AudioType::DomatesKesme,
     AudioType::MuzKesme,
     AudioType::PortakalKesme,
@@ -62,11 +64,15 @@ inline constexpr std::array<AudioType, 24> ALL_AUDIO_TYPES = {
     AudioType::Stitch,
     AudioType::Spray,
     AudioType::VacuumSuction,
+    AudioType::Wipe,
+    AudioType::ShaverBuzz,
 };
 
 // The value's name ("DomatesKesme", also the cue's file name); a value outside the enumeration
 // reads as its number.
 std::string ToString(AudioType type);
 std::optional<AudioType> ParseAudioType(std::string_view name);
+// The name of each of ALL_AUDIO_TYPES, in that order.
+std::array<std::string_view, ALL_AUDIO_TYPES.size()> AudioTypeNames();
 
 }  // namespace Orvanta

@@ -68,6 +68,10 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &g.ibo);
   }
   for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
+  for (auto& [key, t] : targets_) {
+    glDeleteFramebuffers(1, &t.fbo);
+    glDeleteRenderbuffers(1, &t.depth);
+  }
   glDeleteFramebuffers(1, &shadowFbo_);
   glDeleteTextures(1, &shadowTex_);
   glDeleteVertexArrays(1, &quadVao_);
@@ -97,11 +101,45 @@ void GlRenderer::BeginFrame(int width, int height, Color clear) {
   drawCalls_ = 0;
   width_ = std::max(1, width);
   height_ = std::max(1, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  EndTarget();
   glViewport(0, 0, width_, height_);
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::BeginTarget(const std::shared_ptr<Texture>& target, Color clear) {
+  GpuTarget& t = targets_[target.get()];
+  const GLuint color = TextureFor(target);
+  if (t.source.lock() != target || t.color != color || t.width != target->width || t.height != target->height) {
+    if (!t.fbo) glGenFramebuffers(1, &t.fbo);
+    if (!t.depth) glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, target->width, target->height);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    t.source = target;
+    t.color = color;
+    t.width = target->width;
+    t.height = target->height;
+  }
+  drawFbo_ = t.fbo;
+  drawWidth_ = t.width;
+  drawHeight_ = t.height;
+  glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+  glViewport(0, 0, drawWidth_, drawHeight_);
+  glClearColor(clear.r, clear.g, clear.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::EndTarget() {
+  drawFbo_ = 0;
+  drawWidth_ = width_;
+  drawHeight_ = height_;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width_, height_);
 }
 
 GLuint GlRenderer::TextureFor(const std::shared_ptr<Texture>& texture) {
@@ -126,6 +164,20 @@ GLuint GlRenderer::Bind(GpuTexture& g, const Texture& t) {
   if (!g.id) glGenTextures(1, &g.id);
   g.lastUsed = frame_;
   glBindTexture(GL_TEXTURE_2D, g.id);
+  if (t.renderTarget) {
+    // Its pixels come from the camera that draws into it; only its storage is made here.
+    if (g.width != t.width || g.height != t.height) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      g.width = t.width;
+      g.height = t.height;
+      g.version = t.version;
+    }
+    return g.id;
+  }
   if (g.version != t.version && t.width > 0 && t.height > 0) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.data());
@@ -261,7 +313,7 @@ void GlRenderer::DrawScene(World& world, const RenderView& view) {
   });
 
   // Shadow pass: an orthographic box around the part of the view within the shadow distance.
-  const bool shadows = sun && sun->castShadows && settings.shadowDistance > 0.0f;
+  const bool shadows = view.shadows && sun && sun->castShadows && settings.shadowDistance > 0.0f;
   if (shadows) {
     const float radius = settings.shadowDistance * 0.5f;
     const Vec3 focus = view.position + view.forward * radius;
@@ -279,8 +331,8 @@ void GlRenderer::DrawScene(World& world, const RenderView& view) {
     glUniformMatrix4fv(depth_.Uniform("uLightViewProj"), 1, GL_FALSE, &lightViewProj_[0][0]);
     for (const DrawItem& item : opaque)
       if (item.renderer->castShadows) DrawItemWith(item, depth_, true);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width_, height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+    glViewport(0, 0, drawWidth_, drawHeight_);
   }
 
   scene_.Use();
@@ -362,11 +414,26 @@ void GlRenderer::DrawScreenQuads(const std::vector<QuadVertex>& vertices, const 
   if (vertices.empty()) return;
   const Mat4 ortho = glm::orthoLH_NO(0.0f, static_cast<float>(width_), 0.0f, static_cast<float>(height_), -1.0f, 1.0f);
   glDisable(GL_DEPTH_TEST);
+  DrawQuads(vertices, texture, alphaOnly, ortho);
+}
+
+void GlRenderer::DrawWorldQuads(const std::vector<QuadVertex>& vertices, const Texture* texture, bool alphaOnly,
+                                const Mat4& viewProj) {
+  if (vertices.empty()) return;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  DrawQuads(vertices, texture, alphaOnly, viewProj);
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawQuads(const std::vector<QuadVertex>& vertices, const Texture* texture, bool alphaOnly,
+                           const Mat4& viewProj) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   quad_.Use();
-  glUniformMatrix4fv(quad_.Uniform("uViewProj"), 1, GL_FALSE, &ortho[0][0]);
+  glUniformMatrix4fv(quad_.Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
   glUniform1f(quad_.Uniform("uAlphaOnly"), alphaOnly ? 1.0f : 0.0f);
   glUniform1i(quad_.Uniform("uTex"), 0);
   glActiveTexture(GL_TEXTURE0);
@@ -401,6 +468,15 @@ void GlRenderer::CollectGarbage() {
       glDeleteBuffers(1, &it->second.vbo);
       glDeleteBuffers(1, &it->second.ibo);
       it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = targets_.begin(); it != targets_.end();) {
+    if (it->second.source.expired()) {
+      glDeleteFramebuffers(1, &it->second.fbo);
+      glDeleteRenderbuffers(1, &it->second.depth);
+      it = targets_.erase(it);
     } else {
       ++it;
     }

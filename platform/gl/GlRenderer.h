@@ -20,6 +20,7 @@ struct RenderView {
   int width = 1;
   int height = 1;
   std::uint32_t cullingMask = 0xFFFFFFFFu;  // layers shown
+  bool shadows = true;
 };
 
 // A textured quad in world or screen space, for particles and the UI.
@@ -40,8 +41,15 @@ class GlRenderer {
 
   void BeginFrame(int width, int height, engine::Color clear);
   void DrawScene(engine::World& world, const RenderView& view);
+  // Binds a camera's target texture (made on first use) for the draws that follow, cleared; the
+  // view's size is the texture's. EndTarget goes back to the screen.
+  void BeginTarget(const std::shared_ptr<engine::Texture>& target, engine::Color clear);
+  void EndTarget();
   // Screen-pixel quads (origin bottom-left) grouped by texture; alphaOnly reads the red channel as alpha (glyphs).
   void DrawScreenQuads(const std::vector<QuadVertex>& vertices, const engine::Texture* texture, bool alphaOnly);
+  // World quads (the world-space canvases) seen through viewProj, depth-tested without writing depth.
+  void DrawWorldQuads(const std::vector<QuadVertex>& vertices, const engine::Texture* texture, bool alphaOnly,
+                      const engine::Mat4& viewProj);
   GLuint TextureFor(const std::shared_ptr<engine::Texture>& texture);
   // For textures known only by address (the UI's sprites): reused while the size matches.
   GLuint TextureFor(const engine::Texture* texture);
@@ -67,6 +75,11 @@ class GlRenderer {
     std::uint64_t version = 0;
     long lastUsed = 0;
   };
+  struct GpuTarget {
+    std::weak_ptr<engine::Texture> source;
+    GLuint fbo = 0, depth = 0, color = 0;
+    int width = 0, height = 0;
+  };
   struct DrawItem {
     const engine::Renderer* renderer;
     const engine::Material* material;
@@ -78,6 +91,8 @@ class GlRenderer {
   void Upload(GpuMesh& g, const engine::Renderer& r);
   void DrawItemWith(const DrawItem& item, GlShader& shader, bool shadowPass);
   void DrawParticles(engine::World& world, const RenderView& view);
+  void DrawQuads(const std::vector<QuadVertex>& vertices, const engine::Texture* texture, bool alphaOnly,
+                 const engine::Mat4& viewProj);
   void CollectGarbage();
   void EnsureShadowMap();
   GLuint Bind(GpuTexture& g, const engine::Texture& t);
@@ -89,6 +104,9 @@ class GlRenderer {
   std::shared_ptr<engine::Texture> dot_;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 2048;
+  std::unordered_map<const engine::Texture*, GpuTarget> targets_;
+  GLuint drawFbo_ = 0;  // where the scene draws: the screen (0) or a camera's target
+  int drawWidth_ = 1, drawHeight_ = 1;
   GLuint quadVao_ = 0, quadVbo_ = 0;
   engine::Mat4 lightViewProj_{1.0f};
   int width_ = 1, height_ = 1;

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Canvas.h"
 
 namespace platform {
 
@@ -38,24 +40,44 @@ void UiPainter::Batch(const Texture* texture, bool alphaOnly) {
 
 void UiPainter::Flush() {
   if (vertices_.empty()) return;
-  renderer_.DrawScreenQuads(vertices_, batchTexture_ ? batchTexture_ : white_.get(), batchAlphaOnly_);
+  const Texture* texture = batchTexture_ ? batchTexture_ : white_.get();
+  if (plane_) renderer_.DrawWorldQuads(vertices_, texture, batchAlphaOnly_, worldViewProj_);
+  else renderer_.DrawScreenQuads(vertices_, texture, batchAlphaOnly_);
   vertices_.clear();
 }
 
 void UiPainter::Emit(Vec2 p, Vec2 uv, Color c) {
-  vertices_.push_back({p.x, p.y, 0.0f, uv.x, uv.y, c.r, c.g, c.b, c.a});
+  const Vec3 at = plane_ ? Vec3(*plane_ * Vec4(p, 0.0f, 1.0f)) : Vec3(p, 0.0f);
+  vertices_.push_back({at.x, at.y, at.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+}
+
+void UiPainter::Paint(const UiDrawList& list) {
+  for (const UiDrawList::Command& cmd : list.Commands()) {
+    switch (cmd.kind) {
+      case UiDrawList::EKind::Quad: AddQuad(list.Quads()[cmd.index]); break;
+      case UiDrawList::EKind::Text: AddText(list.Texts()[cmd.index]); break;
+      case UiDrawList::EKind::Transition: AddTransition(list.Transitions()[cmd.index], list.ScreenSize()); break;
+    }
+  }
+  Flush();
 }
 
 void UiPainter::Draw(World& world) {
   list_.Build(world);
-  for (const UiDrawList::Command& cmd : list_.Commands()) {
-    switch (cmd.kind) {
-      case UiDrawList::EKind::Quad: AddQuad(list_.Quads()[cmd.index]); break;
-      case UiDrawList::EKind::Text: AddText(list_.Texts()[cmd.index]); break;
-      case UiDrawList::EKind::Transition: AddTransition(list_.Transitions()[cmd.index], list_.ScreenSize()); break;
-    }
+  Paint(list_);
+}
+
+void UiPainter::DrawWorldCanvases(World& world, const RenderView& view) {
+  worldList_.SetMeasurer(font_.get());
+  worldViewProj_ = view.projection * view.view;
+  for (const Canvas* canvas : Canvas::WorldCanvases(world)) {
+    if (!(view.cullingMask & (1u << canvas->gameObject.layer))) continue;
+    const Mat4 plane = canvas->PlaneToWorld();
+    plane_ = &plane;
+    worldList_.BuildCanvas(*canvas);
+    Paint(worldList_);
+    plane_ = nullptr;
   }
-  Flush();
 }
 
 void UiPainter::AddQuad(const UiQuad& q) {

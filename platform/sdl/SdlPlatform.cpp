@@ -213,7 +213,17 @@ void SdlPlatform::RenderFrame(World& world) {
   Color clear;
   const bool hasView = MainView(world, drawableWidth_, drawableHeight_, view, clear);
   renderer_->BeginFrame(drawableWidth_, drawableHeight_, clear);
-  if (hasView) renderer_->DrawScene(world, view);
+  for (const Camera* camera : Camera::TextureCameras(world)) {
+    const RenderView target = ViewOf(*camera, camera->PixelWidth(), camera->PixelHeight());
+    renderer_->BeginTarget(camera->targetTexture, camera->clearColor);
+    renderer_->DrawScene(world, target);
+    ui_->DrawWorldCanvases(world, target);
+    renderer_->EndTarget();
+  }
+  if (hasView) {
+    renderer_->DrawScene(world, view);
+    ui_->DrawWorldCanvases(world, view);
+  }
   ui_->Draw(world);
   if (keepLastFrame) lastFrame = renderer_->ReadPixels();
   if (!capturePath_.empty()) {

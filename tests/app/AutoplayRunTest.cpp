@@ -142,6 +142,7 @@ TEST(AutoplayRunTest, FinishesLevelsThroughInputAloneAndTheGameRecordsThem) {
       {"rewarded, level group B, rate-us popup", "--autoplay rewarded --levels 3 --ab level_ab_test=1 --ab rate_us=1",
        3, 3, true},
       {"monkey", "--autoplay monkey --levels 2 --seed 3", 2, 1, false},
+      {"touch, level group B", "--autoplay touch --levels 3 --ab level_ab_test=1", 3, 1, false},
   };
   const std::vector<int> LEVEL_COINS = {50, 65, 75, 100};  // what the first levels pay
   for (const Case& c : cases) {
@@ -190,11 +191,19 @@ TEST(AutoplayRunTest, FinishesLevelsThroughInputAloneAndTheGameRecordsThem) {
   }
 }
 
-// The first level made of a stage the bot has no way to play: the run stops at once, naming
-// the level, the stage and what the bot saw, and exits non-zero.
+// The first level made of a stage the bot has no way to finish (more things to remove than the
+// waste tray has slots): the run stops, naming the level, the stage and what the bot saw, and
+// exits non-zero.
 TEST(AutoplayRunTest, AStageItCannotPlayFailsTheRunClearly) {
   const fs::path assets = EmptyFolder("assets");
   fs::copy(fs::path(ORCHARD_BINARY_DIR) / "assets", assets, fs::copy_options::recursive);
+  const fs::path tomato = assets / "fruits" / "Tomato.json";
+  nlohmann::json patient = nlohmann::json::parse(std::ifstream(tomato));
+  nlohmann::json& objects = patient["stages"]["RemoveObject"]["objects"];
+  const nlohmann::json pebble = objects.at(0);
+  objects = nlohmann::json::array();
+  for (int i = 0; i < 9; ++i) objects.push_back(pebble);
+  std::ofstream(tomato) << patient.dump();
   std::ofstream(assets / "levels" / "A" / "Level1.json")
       << R"({"fruitName": "Tomato", "stages": ["RemoveObject"], "completeRewards": [{"levelEndItem": "Scalpel", "openPercent": 50}]})";
   const fs::path dataDir = EmptyFolder("unplayable");
@@ -204,6 +213,25 @@ TEST(AutoplayRunTest, AStageItCannotPlayFailsTheRunClearly) {
   EXPECT_NE(run.err.find("; last saw: "), std::string::npos) << run.err;
   EXPECT_TRUE(LevelLines(run.out).empty());
   EXPECT_NE(run.out.find("autoplay: 0 levels"), std::string::npos) << run.out;
+  fs::remove_all(assets);
+  fs::remove_all(dataDir);
+}
+
+// A level the game refuses (its patient is missing): the bot reports it as not playable, naming
+// the level, the stage kind and the way out it saw, and exits non-zero.
+TEST(AutoplayRunTest, ARefusedLevelFailsTheRunNamingLevelStageAndTheWayOut) {
+  const fs::path assets = EmptyFolder("assets");
+  fs::copy(fs::path(ORCHARD_BINARY_DIR) / "assets", assets, fs::copy_options::recursive);
+  std::ofstream(assets / "levels" / "A" / "Level1.json")
+      << R"({"fruitName": "Durian", "stages": ["Slice"], "completeRewards": [{"levelEndItem": "Scalpel", "openPercent": 50}]})";
+  const fs::path dataDir = EmptyFolder("refused");
+  const ProgramRun run = RunProgram("--autoplay --levels 1 --ab level_ab_test=0 --assets " + assets.string(), dataDir);
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.err.find("level 1 Durian is not playable: the game refused it at stage 1 (Slice)"), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("no patient template Fruits/Durian"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("refusedBackButton"), std::string::npos) << run.err;
+  EXPECT_TRUE(LevelLines(run.out).empty());
   fs::remove_all(assets);
   fs::remove_all(dataDir);
 }

@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -38,6 +41,32 @@ TEST(CommandLineTest, ReadsEveryFlag) {
   EXPECT_EQ(c.levels, 4);
 }
 
+TEST(CommandLineTest, TheBotsModeIsTheWordAfterAutoplayWhenItNamesOne) {
+  struct Case {
+    std::vector<const char*> args;
+    std::string mode;
+    int levels;
+  };
+  const Case cases[] = {
+      {{"--autoplay"}, "", -1},
+      {{"--autoplay", "--levels", "2"}, "", 2},
+      {{"--autoplay", "rewarded"}, "rewarded", -1},
+      {{"--autoplay", "monkey", "--levels", "3"}, "monkey", 3},
+      {{"--autoplay", "touch"}, "touch", -1},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv{"orchard-er"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const app::CommandLine line = app::CommandLine::Parse(static_cast<int>(argv.size()), argv.data());
+    EXPECT_TRUE(line.autoplay) << c.mode;
+    EXPECT_EQ(line.autoplayMode, c.mode);
+    EXPECT_EQ(line.levels, c.levels) << c.mode;
+  }
+  // Any other word after it is read as a flag of its own, and refused.
+  const std::vector<const char*> argv{"orchard-er", "--autoplay", "fast"};
+  EXPECT_THROW(app::CommandLine::Parse(static_cast<int>(argv.size()), argv.data()), std::invalid_argument);
+}
+
 TEST(CommandLineTest, BadFlagsNameTheFlag) {
   const std::vector<std::vector<const char*>> cases = {{"--frames"},        {"--frames", "ten"},  {"--fixed-dt", "0"},
                                                        {"--window", "big"}, {"--ab", "noequals"}, {"--nope"},
@@ -60,13 +89,11 @@ int RunProgram(const std::string& args) {
 }
 
 TEST(ProgramTest, HeadlessRunExitsCleanlyAndBadFlagsFail) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "orchard-program-test";
-  std::filesystem::remove_all(dir);
-  EXPECT_EQ(RunProgram("--headless --frames 10 --data-dir " + dir.string()), 0);
+  const support::TempFolder dir("program");
+  EXPECT_EQ(RunProgram("--headless --frames 10 --data-dir " + dir.String()), 0);
   EXPECT_TRUE(std::filesystem::exists(dir / "orchard-er.log"));
   EXPECT_EQ(RunProgram("--help"), 0);
   EXPECT_EQ(RunProgram("--frames"), 2);
-  std::filesystem::remove_all(dir);
 }
 
 struct ProgramRun {
@@ -84,9 +111,8 @@ ProgramRun RunProgramCapturing(const std::string& args, const std::filesystem::p
 }
 
 TEST(ProgramTest, BadInputGivesOneClearLineAndExitCodeTwo) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "orchard-program-bad-input-test";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const support::TempFolder folder("program-bad-input");
+  const std::filesystem::path& dir = folder.Path();
   const std::string missing = (dir / "no-such-folder").string();
   struct Case {
     std::string args;
@@ -108,7 +134,6 @@ TEST(ProgramTest, BadInputGivesOneClearLineAndExitCodeTwo) {
   }
   // The folder is checked at start-up: nothing of the game was set up.
   EXPECT_FALSE(std::filesystem::exists(dir / "data"));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/EventSystem.h"
 #include "game/feedback/HapticManager.h"
 #include "game/level/LevelManager.h"
 #include "game/tools/ToolManager.h"
@@ -63,6 +64,9 @@ void StitchController::Update() {
     return;
   }
   const engine::Input& input = GetWorld().input;
+  // A touch that begins on a button belongs to the button, up to its release.
+  if (input.GetPointerDown()) touchOnUi = IsPointerOverUi();
+  if (touchOnUi) return;
   if (input.GetPointerDown()) {
     hasClickPos = CastAtPatient();
     if (hasClickPos) clickPosPrevious = hit.point;
@@ -77,6 +81,11 @@ void StitchController::Update() {
   } else if (isReadyToRay) {
     ReadStep();
   }
+}
+
+bool StitchController::IsPointerOverUi() {
+  engine::EventSystem* events = GetWorld().FindService<engine::EventSystem>();
+  return events && events->IsPointerOverUI();
 }
 
 void StitchController::ReadStep() {

@@ -59,6 +59,7 @@ class StitchController : public engine::Component {
 
  private:
   bool CastAtPatient();
+  bool IsPointerOverUi();
   void ReadStep();
   void StartVibration();
   engine::Routine HapticRoutine();
@@ -71,6 +72,7 @@ class StitchController : public engine::Component {
   bool hasClickPos = false;  // a touch that began or wandered off the patient has no reference yet
   bool isActive = false;
   bool isReadyToRay = false;
+  bool touchOnUi = false;
   EDragAxis axis = EDragAxis::Z;
   float direction = 1.0f;
   bool _vibration = false;

@@ -4,10 +4,15 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
+#include <string>
 
 #include "app/autoplay/Autoplay.h"
 #include "content/game/GameScene.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/publisher/OfflineAds.h"
 #include "engine/publisher/OfflineAnalytics.h"
@@ -15,6 +20,8 @@
 #include "engine/resources/Resources.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/ads/AdManager.h"
+#include "game/input/TouchSimulator.h"
+#include "game/level/CameraHandler.h"
 #include "game/level/Fruit.h"
 #include "game/level/LevelManager.h"
 #include "game/level/MoneyController.h"
@@ -64,6 +71,14 @@ class AutoplayTest : public ::testing::Test {
 
   void StartBot(app::AutoplaySettings settings) { bot = std::make_unique<app::Autoplay>(*world, settings, out, err); }
 
+  // A fresh install and a fresh scene, for the next case of a table.
+  void Restart() {
+    TearDown();
+    out.str("");
+    err.str("");
+    SetUp();
+  }
+
   // Frames until the bot is done, `until` holds, or the clock passes `seconds`.
   void Play(
       float seconds, const std::function<bool()>& until = [] { return false; }) {
@@ -102,6 +117,67 @@ TEST_F(AutoplayTest, AStageNotFinishedInTimeFailsWithWhatTheBotSaw) {
       << bot->Failure();
   EXPECT_EQ(err.str(), bot->Failure() + "\n");
   EXPECT_TRUE(bot->Levels().empty());
+}
+
+// What the game saw of the bot's finger while it played.
+struct SeenInput {
+  int presses = 0;       // frames the primary pointer went down
+  int touchPresses = 0;  // of those, the ones made by a finger on the screen
+  int touchesBegun = 0;  // touches the scene's touch dispatcher reported begun
+  int touchesEnded = 0;
+  std::set<std::string> dippedViews;  // table views that went below their resting place while live
+};
+
+TEST_F(AutoplayTest, FinishesTheFirstLevelWithTheMouseOrTouchesThroughTheScenesInput) {
+  struct Case {
+    const char* name;
+    app::EAutoplayMode mode;
+    bool touches;
+  };
+  const Case cases[] = {
+      {"mouse", app::EAutoplayMode::Plain, false},
+      {"touch", app::EAutoplayMode::Touch, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (&c != cases) Restart();
+    app::AutoplaySettings settings;
+    settings.mode = c.mode;
+    settings.levels = 1;
+    StartBot(settings);
+    engine::SceneObject* input = world->Find("InputController");
+    engine::SceneObject* gameCamera = world->Find("GameCamera");
+    ASSERT_TRUE(input && gameCamera);
+    auto* dispatcher = input->GetComponent<TouchSystem::TouchSimulator>();
+    const auto* brain = gameCamera->GetComponent<engine::CameraBrain>();
+    ASSERT_TRUE(dispatcher && brain);
+    SeenInput seen;
+    dispatcher->OnTouchBeginEvent.Add([&seen](engine::Touch) { ++seen.touchesBegun; });
+    dispatcher->OnTouchEndedEvent.Add([&seen](engine::Touch) { ++seen.touchesEnded; });
+    Play(60.0f, [&] {
+      const engine::Input& frame = world->input;
+      if (frame.GetPointerDown()) {
+        ++seen.presses;
+        if (frame.TouchCount() == 1) ++seen.touchPresses;
+      }
+      const engine::VirtualCamera* live = brain->ActiveVirtualCamera();
+      const Orvanta::CameraHandler* dip = live ? live->gameObject.GetComponent<Orvanta::CameraHandler>() : nullptr;
+      if (dip && live->transform.Position().y < dip->StartPosition().y - 1e-3f)
+        seen.dippedViews.insert(live->gameObject.name);
+      return false;
+    });
+
+    ASSERT_FALSE(bot->HasFailed()) << bot->Failure();
+    ASSERT_EQ(bot->Levels().size(), 1u) << out.str();
+    EXPECT_EQ(bot->Levels()[0].fruit, "Tomato");
+    EXPECT_GT(seen.presses, 2) << "the start button, the cut, the win menu";
+    EXPECT_EQ(seen.touchPresses, c.touches ? seen.presses : 0);
+    EXPECT_EQ(seen.touchesBegun, seen.presses);
+    EXPECT_EQ(seen.touchesEnded, seen.presses);
+    EXPECT_EQ(seen.dippedViews, (std::set<std::string>{"MainVirtualCamera", "SliceCamera"}))
+        << "the main view under the start button, the stage's own view under the scalpel";
+    EXPECT_FALSE(world->input.multiTouchEnabled) << "the game is played with one finger";
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ constexpr float FRAME = 1.0f / 60.0f;
 struct Frame {
   Vec2 position;
   bool down, up, held;
+  int touches = 0;
 };
 
 std::vector<Frame> Play(Finger& finger, int frames) {
@@ -24,7 +25,8 @@ std::vector<Frame> Play(Finger& finger, int frames) {
   for (int i = 0; i < frames; ++i) {
     finger.Tick(input, FRAME);
     input.BeginFrame();
-    seen.push_back({input.PointerPosition(), input.GetPointerDown(), input.GetPointerUp(), input.GetPointer()});
+    seen.push_back({input.PointerPosition(), input.GetPointerDown(), input.GetPointerUp(), input.GetPointer(),
+                    input.TouchCount()});
   }
   return seen;
 }
@@ -84,6 +86,36 @@ TEST(FingerTest, ATapPressesWhereItArrivesAndLiftsAfterItsHold) {
   EXPECT_EQ(frames[downAt].position, target);
   EXPECT_GE(downAt, 29);  // 270 pixels at 540 a second
   EXPECT_GE((upAt - downAt) * FRAME, Finger::TAP_HOLD - 1e-4f);
+}
+
+TEST(FingerTest, OnATouchScreenItMakesTheMousesEdgesAsTouchesAndIsNowhereInTheAir) {
+  auto moves = [](Finger& f) {
+    f.Tap(Vec2(100.0f, 100.0f));
+    f.Press(Vec2(400.0f, 400.0f));
+    f.MoveTo(Vec2(400.0f, 100.0f));
+    f.Release();
+    f.MoveTo(Vec2(0.0f));
+  };
+  Finger mouse(SPEED);
+  Finger touch(SPEED, Finger::EDevice::Touch);
+  moves(mouse);
+  moves(touch);
+  const std::vector<Frame> byMouse = Play(mouse, 200), byTouch = Play(touch, 200);
+  Vec2 lifted(0.0f);
+  for (size_t i = 0; i < byTouch.size(); ++i) {
+    const Frame &m = byMouse[i], &t = byTouch[i];
+    EXPECT_EQ(t.down, m.down) << i;
+    EXPECT_EQ(t.up, m.up) << i;
+    EXPECT_EQ(t.held, m.held) << i;
+    EXPECT_EQ(m.touches, 0) << i;
+    const bool onScreen = t.held || t.up;
+    EXPECT_EQ(t.touches, onScreen ? 1 : 0) << i;
+    if (onScreen) EXPECT_EQ(t.position, m.position) << i;
+    else EXPECT_EQ(t.position, lifted) << i << ": a finger in the air moves nothing";
+    if (t.up) lifted = t.position;
+  }
+  EXPECT_EQ(byMouse.back().position, Vec2(0.0f));
+  EXPECT_EQ(byTouch.back().position, Vec2(400.0f, 100.0f));
 }
 
 TEST(FingerTest, AbortLiftsAHeldFingerWhereItIs) {

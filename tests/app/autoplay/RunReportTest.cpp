@@ -22,6 +22,7 @@ TEST(AutoplayModeTest, ModesByName) {
   EXPECT_TRUE(app::ParseAutoplayMode("") == app::EAutoplayMode::Plain);
   EXPECT_TRUE(app::ParseAutoplayMode("rewarded") == app::EAutoplayMode::Rewarded);
   EXPECT_TRUE(app::ParseAutoplayMode("monkey") == app::EAutoplayMode::Monkey);
+  EXPECT_TRUE(app::ParseAutoplayMode("touch") == app::EAutoplayMode::Touch);
   EXPECT_FALSE(app::ParseAutoplayMode("Monkey").has_value());
 }
 

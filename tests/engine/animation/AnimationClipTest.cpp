@@ -8,6 +8,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/resources/ContentError.h"
+#include "engine/resources/JsonReader.h"
 
 using namespace engine;
 
@@ -54,7 +55,7 @@ TEST(AnimationClipTest, OnceClampsAndLoopWraps) {
 }
 
 TEST(AnimationClipTest, ReadsTracksOfEveryKindFromJson) {
-  const AnimationClip clip = AnimationClip::FromJson(nlohmann::json::parse(R"({
+  const AnimationClip clip = AnimationClip::FromJson(JsonReader(nlohmann::json::parse(R"({
     "name": "Blink", "wrap": "loop",
     "tracks": [
       {"path": "Eyes/Left", "property": "localPosition", "keys": [[0, [0, 0, 0]], [0.5, [0, 1, 0]]]},
@@ -66,7 +67,7 @@ TEST(AnimationClipTest, ReadsTracksOfEveryKindFromJson) {
       {"path": "Tear", "property": "active", "keys": [[0, false], [1, true]]}
     ]
   })"),
-                                                     "Blink.json");
+                                                                "Blink.json"));
   EXPECT_EQ(clip.name, "Blink");
   EXPECT_EQ(clip.wrapMode, EWrapMode::Loop);
   EXPECT_FLOAT_EQ(clip.length, 1.5f);  // the last key when no length is given
@@ -84,10 +85,10 @@ struct BadContent {
   const char* error;
 };
 
-void ExpectError(const BadContent& c, const std::function<void(const nlohmann::json&)>& load) {
+void ExpectError(const BadContent& c, const std::string& file, const std::function<void(const JsonReader&)>& load) {
   SCOPED_TRACE(c.json);
   try {
-    load(nlohmann::json::parse(c.json));
+    load(JsonReader(nlohmann::json::parse(c.json), file));
     ADD_FAILURE() << "no error, expected: " << c.error;
   } catch (const ContentError& e) {
     EXPECT_EQ(std::string(e.what()), c.error);
@@ -96,32 +97,30 @@ void ExpectError(const BadContent& c, const std::function<void(const nlohmann::j
 
 TEST(AnimationClipTest, JsonErrorsNameTheField) {
   const BadContent cases[] = {
-      {R"({"tracks": []})", "clip.json: name: missing"},
-      {R"({"name": "A", "wrap": "pingpong", "tracks": []})",
-       "clip.json: wrap: unknown wrap mode 'pingpong' (expected once or loop)"},
-      {R"({"name": "A"})", "clip.json: tracks: missing"},
+      {R"({"tracks": []})", "clip.json: field 'name': missing"},
+      {R"({"name": "A", "wrap": "pingpong", "tracks": []})", "clip.json: field 'wrap': expected one of once, loop"},
+      {R"({"name": "A"})", "clip.json: field 'tracks': missing"},
       {R"({"name": "A", "tracks": [{"property": "colour", "keys": [[0, 1]]}]})",
-       "clip.json: tracks[0].property: unknown property 'colour' (expected one of localPosition, localRotation, "
-       "localScale, "
-       "blendShape, materialFloat, materialColor, active)"},
+       "clip.json: field 'tracks[0].property': expected one of localPosition, localRotation, localScale, "
+       "blendShape, materialFloat, materialColor, active"},
       {R"({"name": "A", "tracks": [{"property": "blendShape", "keys": [[0, 1]]}]})",
-       "clip.json: tracks[0].name: missing"},
+       "clip.json: field 'tracks[0].name': missing"},
       {R"({"name": "A", "tracks": [{"property": "localScale", "keys": []}]})",
-       "clip.json: tracks[0].keys: a track needs at least one key"},
+       "clip.json: field 'tracks[0].keys': expected at least one key"},
       {R"({"name": "A", "tracks": [{"property": "localScale", "keys": [[0, [1, 1, 1]], [1, [1, 1]]]}]})",
-       "clip.json: tracks[0].keys[1]: expected [time, [x, y, z]]"},
+       "clip.json: field 'tracks[0].keys[1][1]': expected an array of 3 numbers"},
       {R"({"name": "A", "tracks": [{"property": "materialColor", "name": "_Color", "keys": [[0, 1]]}]})",
-       "clip.json: tracks[0].keys[0]: expected [time, [r, g, b]] or [time, [r, g, b, a]]"},
+       "clip.json: field 'tracks[0].keys[0][1]': expected an array of 3 or 4 numbers"},
       {R"({"name": "A", "tracks": [{"property": "active", "keys": [[0, 1]]}]})",
-       "clip.json: tracks[0].keys[0]: expected [time, true or false]"},
+       "clip.json: field 'tracks[0].keys[0][1]': expected true or false"},
       {R"({"name": "A", "tracks": [{"property": "blendShape", "name": "S", "keys": [[1, 0], [0.5, 1]]}]})",
-       "clip.json: tracks[0].keys[1]: keys must be in time order"},
+       "clip.json: field 'tracks[0].keys[1]': expected keys in time order"},
       {R"({"name": "A", "tracks": [{"property": "blendShape", "name": "S", "keys": [{"t": 0, "v": 1}]}]})",
-       "clip.json: tracks[0].keys[0]: expected [time, value]"},
-      {R"({"name": "A", "length": -1, "tracks": []})", "clip.json: length: must not be negative"},
+       "clip.json: field 'tracks[0].keys[0]': expected [time, value]"},
+      {R"({"name": "A", "length": -1, "tracks": []})", "clip.json: field 'length': expected a number of at least 0"},
   };
   for (const BadContent& c : cases)
-    ExpectError(c, [](const nlohmann::json& j) { AnimationClip::FromJson(j, "clip.json"); });
+    ExpectError(c, "clip.json", [](const JsonReader& r) { AnimationClip::FromJson(r); });
 }
 
 TEST(AnimatorControllerTest, JsonErrorsNameTheField) {
@@ -133,47 +132,53 @@ TEST(AnimatorControllerTest, JsonErrorsNameTheField) {
     return "{" + head + states + R"(, "transitions": [)" + transition + "]}";
   };
   const std::string cases[][2] = {
-      {"{" + head + "}", "patient.json: states: missing"},
-      {"{" + head + R"(, "states": []})", "patient.json: states: a controller needs at least one state"},
+      {"{" + head + "}", "patient.json: field 'states': missing"},
+      {"{" + head + R"(, "states": []})", "patient.json: field 'states': expected at least one state"},
       {R"({"parameters": [{"name": "X", "type": "double"}], "states": [{"name": "Idle"}]})",
-       "patient.json: parameters[0].type: unknown parameter type 'double' (expected float, int, bool or trigger)"},
+       "patient.json: field 'parameters[0].type': expected one of float, int, bool, trigger"},
       {R"({"parameters": [{"name": "X", "type": "int"}, {"name": "X", "type": "bool"}], "states": [{"name": "Idle"}]})",
-       "patient.json: parameters[1].name: duplicate parameter 'X'"},
+       "patient.json: field 'parameters[1].name': duplicate parameter 'X'"},
       {"{" + head + R"(, "states": [{"name": "Idle", "clip": "Blink"}]})",
-       "patient.json: states[0].clip: no clip named 'Blink'"},
+       "patient.json: field 'states[0].clip': no clip named 'Blink'"},
       {"{" + head + R"(, "states": [{"name": "Idle"}, {"name": "Idle"}]})",
-       "patient.json: states[1].name: duplicate state 'Idle'"},
+       "patient.json: field 'states[1].name': duplicate state 'Idle'"},
       {"{" + head + R"(, "states": [{"name": "any"}]})",
-       "patient.json: states[0].name: 'any' is reserved for transitions from any state"},
+       "patient.json: field 'states[0].name': 'any' is reserved for transitions from any state"},
       {"{" + head + R"(, "states": [{"name": "Idle", "timeParameter": "Mood"}]})",
-       "patient.json: states[0].timeParameter: no float parameter named 'Mood'"},
-      {"{" + head + states + R"(, "defaultState": "Sleep"})", "patient.json: defaultState: no state named 'Sleep'"},
+       "patient.json: field 'states[0].timeParameter': no float parameter named 'Mood'"},
+      {"{" + head + R"(, "states": [{"name": "Idle", "speedParameter": "Happy"}]})",
+       "patient.json: field 'states[0].speedParameter': no float parameter named 'Happy'"},
+      {"{" + head + R"(, "states": [{"name": "Idle", "mirrorParameter": "Flip"}]})",
+       "patient.json: field 'states[0].mirrorParameter': no bool parameter named 'Flip'"},
+      {"{" + head + states + R"(, "defaultState": "Sleep"})",
+       "patient.json: field 'defaultState': no state named 'Sleep'"},
       {withTransition(R"({"from": "Idle", "to": "Dance", "exitTime": 1})"),
-       "patient.json: transitions[0].to: no state named 'Dance'"},
-      {withTransition(R"({"to": "Wave", "exitTime": 1})"), "patient.json: transitions[0].from: missing"},
+       "patient.json: field 'transitions[0].to': no state named 'Dance'"},
+      {withTransition(R"({"to": "Wave", "exitTime": 1})"), "patient.json: field 'transitions[0].from': missing"},
       {withTransition(R"({"from": "Idle", "to": "Wave"})"),
-       "patient.json: transitions[0]: a transition needs conditions or an exit time"},
+       "patient.json: field 'transitions[0]': expected conditions or an exit time"},
       {withTransition(R"({"from": "any", "to": "Wave", "conditions": [{"parameter": "Opne"}]})"),
-       "patient.json: transitions[0].conditions[0].parameter: no parameter named 'Opne'"},
+       "patient.json: field 'transitions[0].conditions[0].parameter': no parameter named 'Opne'"},
       {withTransition(R"({"from": "any", "to": "Wave", "conditions": [{"parameter": "Happy", "mode": "greater"}]})"),
-       "patient.json: transitions[0].conditions[0].mode: 'greater' does not apply to the bool parameter 'Happy'"},
+       "patient.json: field 'transitions[0].conditions[0].mode': 'greater' does not apply to the bool parameter "
+       "'Happy'"},
       {withTransition(R"({"from": "any", "to": "Wave", "conditions": [{"parameter": "Mood", "value": 2}]})"),
-       "patient.json: transitions[0].conditions[0].mode: missing"},
+       "patient.json: field 'transitions[0].conditions[0].mode': missing"},
       {withTransition(R"({"from": "any", "to": "Wave", "conditions": [{"parameter": "Mood", "mode": "equals"}]})"),
-       "patient.json: transitions[0].conditions[0].value: missing"},
+       "patient.json: field 'transitions[0].conditions[0].value': missing"},
       {withTransition(
            R"({"from": "any", "to": "Wave", "conditions": [{"parameter": "Cut", "mode": "equals", "value": 1}]})"),
-       "patient.json: transitions[0].conditions[0].mode: 'equals' does not apply to the float parameter 'Cut'"},
+       "patient.json: field 'transitions[0].conditions[0].mode': 'equals' does not apply to the float parameter 'Cut'"},
       {withTransition(
            R"({"from": "any", "to": "Wave", "conditions": [{"parameter": "Cut", "mode": "above", "value": 1}]})"),
-       "patient.json: transitions[0].conditions[0].mode: unknown mode 'above' (expected trigger, equals, notEquals, "
-       "greater or less)"},
+       "patient.json: field 'transitions[0].conditions[0].mode': expected one of trigger, equals, notEquals, "
+       "greater, less"},
       {R"({"clips": [{"name": "Wave", "tracks": [{"property": "active", "keys": [[0, 2]]}]}], "states": [{"name": "Idle"}]})",
-       "patient.json: clips[0].tracks[0].keys[0]: expected [time, true or false]"},
+       "patient.json: field 'clips[0].tracks[0].keys[0][1]': expected true or false"},
   };
   for (const auto& c : cases) {
     const BadContent bad{c[0].c_str(), c[1].c_str()};
-    ExpectError(bad, [](const nlohmann::json& j) { AnimatorController::FromJson(j, "patient.json"); });
+    ExpectError(bad, "patient.json", [](const JsonReader& r) { AnimatorController::FromJson(r); });
   }
 }
 

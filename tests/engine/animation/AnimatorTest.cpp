@@ -10,6 +10,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/resources/JsonReader.h"
 
 using namespace engine;
 
@@ -59,7 +60,8 @@ class AnimatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     world.fixedDelta = 0.125f;
-    animator.SetController(AnimatorController::FromJson(nlohmann::json::parse(PATIENT_CONTROLLER), "patient.json"));
+    animator.SetController(
+        AnimatorController::FromJson(JsonReader(nlohmann::json::parse(PATIENT_CONTROLLER), "patient.json")));
     world.Step();
   }
   float EyeX() const { return leftEye.transform.LocalPosition().x; }
@@ -252,6 +254,66 @@ TEST(AnimatorCodeTest, ControllerBuiltInCodeAndEmptyStatesUseSecondsForExitTime)
   EXPECT_EQ(animator.CurrentStateName(), "Opening");
   world.Step();
   EXPECT_EQ(animator.CurrentStateName(), "Closed");
+}
+
+// A worm whose tail sways from x 0 to 1 and turns from 0 to 40 degrees about y over one second; its
+// speed and its side come from parameters.
+const char* const WRIGGLE_CONTROLLER = R"({
+  "parameters": [{"name": "AnimSpeed", "type": "float", "default": 1}, {"name": "Mirror", "type": "bool"}],
+  "clips": [{"name": "Wriggle", "wrap": "loop", "length": 2, "tracks": [
+    {"path": "Tail", "property": "localPosition", "keys": [[0, [0, 0.5, 0]], [1, [1, 0.5, 0]], [2, [0, 0.5, 0]]]},
+    {"path": "Tail", "property": "localRotation", "keys": [[0, [10, 0, 0]], [1, [10, 40, 20]], [2, [10, 0, 0]]]}]}],
+  "states": [{"name": "Wriggle", "clip": "Wriggle", "speed": 2, "speedParameter": "AnimSpeed", "mirrorParameter": "Mirror"}]
+})";
+
+TEST(AnimatorParameterTest, SpeedParameterScalesPlaybackAndMirrorSwapsSides) {
+  struct Case {
+    float animSpeed;
+    bool mirror;
+    float tailX;  // after 0.25 s at the state's own speed 2 times AnimSpeed
+    float tailYaw;
+  };
+  const Case cases[] = {
+      {1.0f, false, 0.5f, 20.0f},  {0.5f, false, 0.25f, 10.0f}, {1.5f, false, 0.75f, 30.0f},
+      {1.0f, true, -0.5f, -20.0f}, {0.0f, false, 0.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "speed " << c.animSpeed << (c.mirror ? " mirrored" : ""));
+    World world;
+    world.fixedDelta = 0.125f;
+    SceneObject& worm = world.CreateObject("Worm");
+    SceneObject& tail = world.CreateObject("Tail", &worm);
+    Animator& animator = worm.AddComponent<Animator>();
+    animator.SetController(
+        AnimatorController::FromJson(JsonReader(nlohmann::json::parse(WRIGGLE_CONTROLLER), "worm.json")));
+    animator.SetFloat("AnimSpeed", c.animSpeed);
+    animator.SetBool("Mirror", c.mirror);
+    world.Run(3);  // the first frame writes the entry pose, the next two play 0.25 s
+    EXPECT_NEAR(tail.transform.LocalPosition().x, c.tailX, 1e-4f);
+    EXPECT_NEAR(tail.transform.LocalPosition().y, 0.5f, 1e-4f);  // up and down are never mirrored
+    const Vec3 euler = tail.transform.LocalEulerAngles();
+    EXPECT_NEAR(euler.x, 10.0f, 1e-3f);
+    const float yaw = euler.y > 180.0f ? euler.y - 360.0f : euler.y;
+    EXPECT_NEAR(yaw, c.tailYaw, 1e-3f);
+  }
+}
+
+TEST(AnimatorParameterTest, MirrorFollowsTheParameterWhileTheStatePlays) {
+  World world;
+  world.fixedDelta = 0.125f;
+  SceneObject& worm = world.CreateObject("Worm");
+  SceneObject& tail = world.CreateObject("Tail", &worm);
+  Animator& animator = worm.AddComponent<Animator>();
+  animator.SetController(
+      AnimatorController::FromJson(JsonReader(nlohmann::json::parse(WRIGGLE_CONTROLLER), "worm.json")));
+  world.Run(3);
+  ASSERT_NEAR(tail.transform.LocalPosition().x, 0.5f, 1e-4f);
+  animator.SetBool("Mirror", true);
+  world.Step();
+  EXPECT_NEAR(tail.transform.LocalPosition().x, -0.75f, 1e-4f);
+  animator.SetBool("Mirror", false);
+  world.Step();
+  EXPECT_NEAR(tail.transform.LocalPosition().x, 1.0f, 1e-4f);
 }
 
 class Spawner : public Component {

@@ -8,16 +8,11 @@
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/World.h"
+#include "tests/support/Near.h"
 
 using namespace engine;
 
 namespace {
-
-void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
 
 std::string NameOf(const VirtualCamera* camera) { return camera ? camera->gameObject.name : "none"; }
 
@@ -55,7 +50,7 @@ TEST_F(CameraBrainTest, ShowsTheHighestPriority) {
   world.Step();
   EXPECT_EQ(brain.ActiveVirtualCamera(), &high);
   EXPECT_FALSE(brain.IsBlending());  // the first camera is a cut
-  ExpectNear(brainObject.transform.Position(), Vec3(1, 2, 3));
+  EXPECT_TRUE(support::Near(brainObject.transform.Position(), Vec3(1, 2, 3)));
   EXPECT_EQ(activations, (std::vector<std::string>{"High <- none"}));
 }
 
@@ -104,13 +99,13 @@ TEST_F(CameraBrainTest, BlendsPositionRotationAndFieldOfViewFromThePoseWhenTheBl
   world.Step();  // the change is seen: weight 0
   EXPECT_TRUE(brain.IsBlending());
   EXPECT_EQ(brain.ActiveVirtualCamera(), &to);
-  ExpectNear(brainObject.transform.Position(), Vec3(0));
+  EXPECT_TRUE(support::Near(brainObject.transform.Position(), Vec3(0)));
 
   from.transform.SetPosition(Vec3(-100, 0, 0));  // the blend starts from a snapshot, not the live outgoing pose
   world.Run(2);                                  // 0.5 s of 2
-  ExpectNear(brainObject.transform.Position(), Vec3(8, 4, 0) * 0.15625f);
+  EXPECT_TRUE(support::Near(brainObject.transform.Position(), Vec3(8, 4, 0) * 0.15625f));
   world.Run(2);  // half time
-  ExpectNear(brainObject.transform.Position(), Vec3(4, 2, 0));
+  EXPECT_TRUE(support::Near(brainObject.transform.Position(), Vec3(4, 2, 0)));
   EXPECT_NEAR(camera.fieldOfView, 60.0f, 1e-4f);
   EXPECT_NEAR(Angle(brainObject.transform.Rotation(), Euler(0, 45, 0)), 0.0f, 1e-2f);
 
@@ -118,7 +113,7 @@ TEST_F(CameraBrainTest, BlendsPositionRotationAndFieldOfViewFromThePoseWhenTheBl
   EXPECT_TRUE(brain.IsBlending());
   world.Step();
   EXPECT_FALSE(brain.IsBlending());
-  ExpectNear(brainObject.transform.Position(), Vec3(8, 4, 0));
+  EXPECT_TRUE(support::Near(brainObject.transform.Position(), Vec3(8, 4, 0)));
   EXPECT_NEAR(camera.fieldOfView, 80.0f, 1e-4f);
 }
 
@@ -127,14 +122,14 @@ TEST_F(CameraBrainTest, ABlendInterruptedStartsAgainFromWhereTheCameraIs) {
   world.Step();
   VirtualCamera& b = AddVirtualCamera("B", 20, Vec3(10, 0, 0));
   world.Run(5);  // half way: x = 5
-  ExpectNear(brainObject.transform.Position(), Vec3(5, 0, 0));
+  EXPECT_TRUE(support::Near(brainObject.transform.Position(), Vec3(5, 0, 0)));
   b.SetEnabled(false);
   world.Step();
   EXPECT_EQ(brain.ActiveVirtualCamera(), &a);
   EXPECT_TRUE(brain.IsBlending());
-  ExpectNear(brainObject.transform.Position(), Vec3(5, 0, 0));  // no jump
+  EXPECT_TRUE(support::Near(brainObject.transform.Position(), Vec3(5, 0, 0)));  // no jump
   world.Run(4);
-  ExpectNear(brainObject.transform.Position(), Vec3(2.5f, 0, 0));
+  EXPECT_TRUE(support::Near(brainObject.transform.Position(), Vec3(2.5f, 0, 0)));
 }
 
 TEST_F(CameraBrainTest, ActivatedEventNamesIncomingAndOutgoing) {
@@ -158,7 +153,7 @@ TEST_F(CameraBrainTest, LosingEveryVirtualCameraLeavesTheCameraWhereItIs) {
   world.Step();
   EXPECT_EQ(activations.back(), "none <- Only");
   EXPECT_EQ(brain.ActiveVirtualCamera(), nullptr);
-  ExpectNear(brainObject.transform.Position(), Vec3(3, 0, 0));
+  EXPECT_TRUE(support::Near(brainObject.transform.Position(), Vec3(3, 0, 0)));
 }
 
 TEST_F(CameraBrainTest, ASwitchedOffBrainLeavesTheCameraAlone) {
@@ -169,7 +164,7 @@ TEST_F(CameraBrainTest, ASwitchedOffBrainLeavesTheCameraAlone) {
   a.transform.SetPosition(Vec3(2, 0, 0));
   world.Run(3);
   EXPECT_EQ(brain.ActiveVirtualCamera(), &a);
-  ExpectNear(brainObject.transform.Position(), Vec3(1, 0, 0));
+  EXPECT_TRUE(support::Near(brainObject.transform.Position(), Vec3(1, 0, 0)));
   EXPECT_EQ(activations.size(), 1u);
 
   brain.SetEnabled(true);
@@ -185,7 +180,7 @@ TEST_F(CameraBrainTest, ZeroBlendTimeCuts) {
   AddVirtualCamera("B", 20, Vec3(6, 0, 0));
   world.Step();
   EXPECT_FALSE(brain.IsBlending());
-  ExpectNear(brainObject.transform.Position(), Vec3(6, 0, 0));
+  EXPECT_TRUE(support::Near(brainObject.transform.Position(), Vec3(6, 0, 0)));
 }
 
 TEST_F(CameraBrainTest, BlendTimeIsScaledUnlessTheBrainIgnoresTimeScale) {
@@ -218,12 +213,12 @@ TEST_F(CameraBrainTest, FollowKeepsItsOffsetAndLookAtAimsAtTheTarget) {
   v.SetLookAt(&heart.transform);
   patient.transform.SetPosition(Vec3(2, 0, 0));
   world.Step();
-  ExpectNear(brainObject.transform.Position(), Vec3(2, 3, -4));
-  ExpectNear(brainObject.transform.Forward(), glm::normalize(Vec3(0, 1, 5) - Vec3(2, 3, -4)));
+  EXPECT_TRUE(support::Near(brainObject.transform.Position(), Vec3(2, 3, -4)));
+  EXPECT_TRUE(support::Near(brainObject.transform.Forward(), glm::normalize(Vec3(0, 1, 5) - Vec3(2, 3, -4))));
 
   world.DestroyImmediate(patient);
   world.Step();  // a destroyed target stops being followed
-  ExpectNear(brainObject.transform.Position(), Vec3(2, 3, -4));
+  EXPECT_TRUE(support::Near(brainObject.transform.Position(), Vec3(2, 3, -4)));
 }
 
 TEST_F(CameraBrainTest, LiveCameraReportsItself) {

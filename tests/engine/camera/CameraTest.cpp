@@ -4,16 +4,11 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/World.h"
+#include "tests/support/Near.h"
 
 using namespace engine;
 
 namespace {
-
-void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
 
 // A 1000 x 500 screen (aspect 2) seen by a camera off the origin, turned and tilted.
 class CameraTest : public ::testing::Test {
@@ -34,8 +29,8 @@ class CameraTest : public ::testing::Test {
 
 TEST_F(CameraTest, RayThroughTheCentreGoesAlongForwardFromTheNearPlane) {
   const Ray ray = camera.ScreenPointToRay(Vec2(500, 250));
-  ExpectNear(ray.direction, object.transform.Forward());
-  ExpectNear(ray.origin, Vec3(1, 2, 3) + object.transform.Forward() * 0.5f);
+  EXPECT_TRUE(support::Near(ray.direction, object.transform.Forward()));
+  EXPECT_TRUE(support::Near(ray.origin, Vec3(1, 2, 3) + object.transform.Forward() * 0.5f));
 }
 
 TEST_F(CameraTest, EdgesAndCornersMapToTheFieldOfView) {
@@ -55,7 +50,7 @@ TEST_F(CameraTest, EdgesAndCornersMapToTheFieldOfView) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.screen.x << ", " << c.screen.y);
     const Vec3 local = glm::inverse(object.transform.Rotation()) * camera.ScreenPointToRay(c.screen).direction;
-    ExpectNear(local, glm::normalize(c.localDirection));
+    EXPECT_TRUE(support::Near(local, glm::normalize(c.localDirection)));
   }
   const Vec3 top = glm::inverse(object.transform.Rotation()) * camera.ScreenPointToRay(Vec2(500, 500)).direction;
   EXPECT_NEAR(Angle(top, Vec3(0, 0, 1)), 30.0f, 1e-3f);
@@ -64,8 +59,8 @@ TEST_F(CameraTest, EdgesAndCornersMapToTheFieldOfView) {
 TEST_F(CameraTest, ViewportRayMatchesTheScreenRay) {
   const Ray a = camera.ViewportPointToRay(Vec2(0.2f, 0.9f));
   const Ray b = camera.ScreenPointToRay(Vec2(200, 450));
-  ExpectNear(a.origin, b.origin);
-  ExpectNear(a.direction, b.direction);
+  EXPECT_TRUE(support::Near(a.origin, b.origin));
+  EXPECT_TRUE(support::Near(a.direction, b.direction));
 }
 
 TEST_F(CameraTest, WorldToScreenAndBack) {
@@ -74,15 +69,15 @@ TEST_F(CameraTest, WorldToScreenAndBack) {
     SCOPED_TRACE(testing::Message() << p.x << ", " << p.y << ", " << p.z);
     const Vec3 screen = camera.WorldToScreenPoint(p);
     EXPECT_NEAR(screen.z, glm::dot(p - Vec3(1, 2, 3), object.transform.Forward()), 1e-4f);
-    ExpectNear(camera.ScreenToWorldPoint(screen), p, 1e-3f);
+    EXPECT_TRUE(support::Near(camera.ScreenToWorldPoint(screen), p, 1e-3f));
     const Vec3 viewport = camera.WorldToViewportPoint(p);
-    ExpectNear(Vec3(viewport.x * 1000, viewport.y * 500, viewport.z), screen, 1e-2f);
+    EXPECT_TRUE(support::Near(Vec3(viewport.x * 1000, viewport.y * 500, viewport.z), screen, 1e-2f));
   }
 }
 
 TEST_F(CameraTest, PointsOnTheForwardAxisAndTheFrustumEdgeLandWhereTheRaysLeave) {
   const Vec3 ahead = object.transform.Position() + object.transform.Forward() * 7.0f;
-  ExpectNear(camera.WorldToScreenPoint(ahead), Vec3(500, 250, 7), 1e-2f);
+  EXPECT_TRUE(support::Near(camera.WorldToScreenPoint(ahead), Vec3(500, 250, 7), 1e-2f));
   const Vec3 corner = camera.ScreenPointToRay(Vec2(1000, 500)).GetPoint(12.0f);
   const Vec3 screen = camera.WorldToScreenPoint(corner);
   EXPECT_NEAR(screen.x, 1000.0f, 1e-2f);
@@ -97,7 +92,7 @@ TEST_F(CameraTest, ProjectionSpansNearToFarLeftHanded) {
   const Vec4 farClip = vp * Vec4(position + forward * 100.0f, 1.0f);
   EXPECT_NEAR(nearClip.z / nearClip.w, -1.0f, 1e-4f);
   EXPECT_NEAR(farClip.z / farClip.w, 1.0f, 1e-3f);
-  ExpectNear(Vec3(camera.ViewMatrix() * Vec4(position + forward * 3.0f, 1.0f)), Vec3(0, 0, 3));
+  EXPECT_TRUE(support::Near(Vec3(camera.ViewMatrix() * Vec4(position + forward * 3.0f, 1.0f)), Vec3(0, 0, 3)));
 }
 
 TEST_F(CameraTest, AspectFollowsTheScreenSize) {

@@ -86,3 +86,42 @@ TEST_F(PaintTest, ScaledObjectsPaintInWorldUnits) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pattern laid by object-space position: dirt on the left half of the quad only.
+TEST_F(PaintTest, FillByPositionPaintsThePatternAndCountsItsSolidTexels) {
+  surface->FillBy([](Vec3 p) { return Color(0.4f, 0.3f, 0.2f, p.x < 0.5f ? 1.0f : 0.0f); });
+  EXPECT_EQ(surface->SolidCount(3), 32 * 16);
+  EXPECT_EQ(surface->SolidCount(0), 0);  // 0.4 is below one half
+  EXPECT_EQ(surface->RecountSolid()[3], surface->SolidCount(3));
+  EXPECT_NEAR(surface->GetTexture()->GetPixel(3, 20).a, 1.0f, 1e-3f);
+  EXPECT_EQ(surface->GetTexture()->GetPixel(28, 20).a, 0.0f);
+  // Wiping the dirt's alpha only: its colour stays, the count falls by exactly what was wiped.
+  const int wiped =
+      surface->Stamp(Vec3(2.25f, 0.5f, 0.0f), 0.2f, Color(0.0f), 1.0f, EPaintMode::Erase, Vec4(0, 0, 0, 1));
+  EXPECT_GT(wiped, 0);
+  EXPECT_EQ(surface->SolidCount(3), 32 * 16 - wiped);
+  EXPECT_NEAR(surface->GetTexture()->GetPixel(8, 16).r, 0.4f, 0.01f);
+}
+
+// A surface woken with a pattern starts with it, at whatever size its texture has, and tells
+// where its solid texels lie.
+TEST(PaintPatternTest, TheInitialPatternIsLaidWhenTheSurfaceWakesAtAnySize) {
+  for (const int size : {8, 16, 64}) {
+    World world;
+    SceneObject& o = world.CreateObject("dirt");
+    o.SetActive(false);
+    o.AddComponent<MeshRenderer>().mesh = UnitQuad();
+    PaintableSurface& dirt = o.AddComponent<PaintableSurface>();
+    dirt.textureWidth = dirt.textureHeight = size;
+    dirt.initialPattern = [](Vec3 p) { return Color(0.3f, 0.2f, 0.1f, p.y > 0.75f ? 1.0f : 0.0f); };
+    o.SetActive(true);
+    EXPECT_EQ(dirt.SolidCount(3), size * size / 4) << size;
+    const std::vector<Vec3> solid = dirt.SolidPositions(3);
+    ASSERT_EQ(static_cast<int>(solid.size()), size * size / 4) << size;
+    for (const Vec3& p : solid) EXPECT_GT(p.y, 0.75f) << size;
+  }
+}
+
+}  // namespace

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +25,7 @@
 #include "game/operations/cutting/StitchController.h"
 #include "game/tools/GuideLine.h"
 #include "game/tools/ToolManager.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -75,8 +74,7 @@ class SliceTest : public ::testing::Test {
   static constexpr double CLIP_SECONDS = 2.0;
 
   void SetUp() override {
-    dataDir = std::filesystem::path(::testing::TempDir()) / ("orchard-slice-" + std::to_string(::getpid()));
-    SettingsStore::Open(dataDir.string());
+    SettingsStore::Open(dataDir.String());
     SettingsStore::Instance().DeleteAll();
     SettingsStore::Instance().SetInt("HAPTIC", 1);
     Haptics::Instance().ClearRecord();
@@ -218,7 +216,7 @@ class SliceTest : public ::testing::Test {
     return static_cast<int>(std::count(journal.begin(), journal.end(), line));
   }
 
-  std::filesystem::path dataDir;
+  support::TempFolder dataDir{"slice"};
   World world;
   Camera* camera = nullptr;
   ScalpelController* scalpel = nullptr;

@@ -14,6 +14,11 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/level/Fruit.h"
 #include "game/level/LevelManager.h"
 #include "game/operations/cutting/StitchController.h"
@@ -255,6 +260,30 @@ TEST_F(StitchingTest, StrokesAgainstTheWoundOrARestingFingerCloseNothingButMoveT
   Stroke(Vec3(-0.6f, 0.0f, 0.0f));
   EXPECT_NEAR(Wound(0), 50.0f, NEAR_WEIGHT);
   EXPECT_GT(Pulses(), 0u);
+}
+
+TEST_F(StitchingTest, AStrokeThatBeginsOnAButtonIsTheButtonsAndClosesNothing) {
+  BuildPatient({X_WOUND});
+  BeginStageAndWaitForThread();
+  world.Service<engine::EventSystem>();
+  engine::SceneObject& canvas = world.CreateObject("Canvas");
+  canvas.AddComponent<engine::RectTransform>();
+  canvas.AddComponent<engine::Canvas>();
+  engine::SceneObject& button = world.CreateObject("Button", &canvas);
+  button.AddComponent<engine::RectTransform>().Place(Vec2(0.0f), Vec2(0.0f), Vec2(0.0f),
+                                                     Screen(X_WOUND.end) - Vec2(40.0f), Vec2(80.0f));
+  button.AddComponent<engine::Image>();
+  button.AddComponent<engine::Button>();
+
+  Press(X_WOUND.end);
+  Stroke(Vec3(-0.6f, 0.0f, 0.0f));
+  Release();
+  EXPECT_EQ(Wound(0), 100.0f);
+
+  button.SetActive(false);
+  Press(X_WOUND.end);
+  Stroke(Vec3(-0.6f, 0.0f, 0.0f));
+  EXPECT_NEAR(Wound(0), 50.0f, NEAR_WEIGHT);
 }
 
 TEST_F(StitchingTest, TheHapticsStopTheFrameTheFingerRestsAndRestartWhenItMovesOn) {

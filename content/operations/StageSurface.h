@@ -1,0 +1,24 @@
+#pragma once
+#include <optional>
+
+#include "content/patients/PatientDescriptor.h"
+#include "content/patients/PatientParts.h"
+#include "content/patients/SurfaceProjector.h"
+#include "engine/math/Math.h"
+
+namespace content {
+
+// Where a stage's props sit on a patient's skin, in the body's own space: the built body's
+// surface, or for start-up checks the same surface made again from the patient file.
+class StageSurface {
+ public:
+  static constexpr float BODY_DETAIL = 5.0f;  // as the patient builder makes the body
+
+  static std::optional<SurfaceProjector> Of(const PatientParts& parts);
+  static SurfaceProjector Of(const PatientDescriptor& patient);
+
+  // The skin straight below a point seen from above (x, z), the way the shaver finds it.
+  static std::optional<SurfaceHit> FromAbove(const SurfaceProjector& skin, engine::Vec2 xz);
+};
+
+}  // namespace content

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "content/operations/PlaceObjectBinder.h"
+#include "content/operations/RemoveObjectBinder.h"
+#include "content/patients/PatientBuilder.h"
+#include "engine/core/World.h"
+#include "engine/resources/ContentError.h"
+#include "engine/resources/Resources.h"
+#include "game/level/Fruit.h"
+#include "game/level/HoldData.h"
+#include "game/level/LevelManager.h"
+#include "game/vocabulary/Constants.h"
+
+namespace {
+
+using content::PatientBuilder;
+using content::PatientDescriptor;
+using content::PatientParts;
+
+// The real patients that carry the tweezers stages, and small stage data that breaks one rule.
+class GraspingBindersTest : public ::testing::Test {
+ protected:
+  void SetUp() override { engine::Resources::SetRoot(std::string(ORCHARD_SOURCE_DIR) + "/assets"); }
+  void TearDown() override {
+    engine::Resources::SetRoot("");
+    Orvanta::LevelManager::ClearStaticEvents();
+    Orvanta::Fruit::ClearOperationTable();
+  }
+  PatientParts Build(const std::string& name) {
+    PatientParts parts = PatientBuilder::Build(world, PatientBuilder::Load(name));
+    parts.root->AddComponent<Orvanta::Fruit>();
+    return parts;
+  }
+  // The tomato with its "stages" replaced.
+  static PatientDescriptor TomatoWith(const char* stages) {
+    nlohmann::json json = engine::Resources::Read("Fruits/Tomato").Json();
+    json["stages"] = nlohmann::json::parse(stages);
+    return PatientDescriptor::FromJson(engine::JsonReader(json, "fruits/Tomato.json"));
+  }
+  engine::World world;
+};
+
+TEST_F(GraspingBindersTest, TheTomatosObjectsAreRemovableOnItsSkinAndFramedByTheStageView) {
+  PatientParts parts = Build("Tomato");
+  Orvanta::RemoveObject& stage = content::RemoveObjectBinder::Bind(parts);
+  ASSERT_EQ(stage.removableObjects->size(), 3u);
+  for (const engine::Ref<engine::Transform>& object : *stage.removableObjects) {
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->Owner().layer, Orvanta::Constants::REMOVABLE_LAYER);
+    EXPECT_NE(object->Owner().GetComponent<engine::Collider>(), nullptr);
+    EXPECT_NE(object->Owner().GetComponent<Orvanta::HoldData>(), nullptr);
+  }
+  EXPECT_FALSE(stage.IsPlacement());
+  EXPECT_TRUE(stage.placementObject.empty());
+  EXPECT_TRUE(stage.opCamera);
+}
+
+TEST_F(GraspingBindersTest, TheAvocadosRemovalHasAPlacementPhaseAndTheOnionsPlacementItsSpots) {
+  PatientParts avocado = Build("Avocado");
+  Orvanta::RemoveObject& removal = content::RemoveObjectBinder::Bind(avocado);
+  EXPECT_EQ(removal.removableObjects->size(), 2u);
+  EXPECT_EQ(removal.placementObject.size(), 1u);
+  EXPECT_GE(removal.placementPosition->size(), removal.placementObject.size());
+  EXPECT_FALSE(removal.placementObject.front()->Owner().ActiveSelf()) << "hidden until it waits in the tray";
+
+  PatientParts onion = Build("Onion");
+  Orvanta::PlaceObject& placement = content::PlaceObjectBinder::Bind(onion);
+  EXPECT_EQ(placement.placementObject.size(), 2u);
+  EXPECT_EQ(placement.placementPosition->size(), 2u);
+  EXPECT_TRUE(placement.opCamera);
+}
+
+TEST_F(GraspingBindersTest, StageDataThatCannotBePlayedStopsStartUpNamingTheField) {
+  struct Case {
+    const char* name;
+    const char* stages;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"no removal data", R"({})", "stages.RemoveObject"},
+      {"nothing to remove or place", R"({"RemoveObject": {"objects": []}})", "objects"},
+      {"an unknown kind", R"({"RemoveObject": {"objects": [{"kind": "brick", "at": [0, 0], "size": 0.05,
+         "tweezerAngle": 5}]}})",
+       "kind"},
+      {"no tweezer angle", R"({"RemoveObject": {"objects": [{"kind": "pebble", "at": [0, 0], "size": 0.05}]}})",
+       "tweezerAngle"},
+      {"fewer spots than objects", R"({"RemoveObject": {"objects": [], "placement": {"objects": [
+         {"kind": "seed", "at": [0, 0], "size": 0.05, "tweezerAngle": 5}], "spots": []}}})",
+       "spots"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      content::RemoveObjectBinder::Check(TomatoWith(c.stages), "fruits/Tomato.json");
+      ADD_FAILURE() << "accepted";
+    } catch (const engine::ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.field), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("Tomato"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_THROW(content::PlaceObjectBinder::Check(TomatoWith(R"({"PlaceObject": {"objects": [
+      {"kind": "heart", "at": [0, 0], "size": 0.05, "tweezerAngle": 5}], "spots": []}})"),
+                                                 "fruits/Tomato.json"),
+               engine::ContentError);
+}
+
+}  // namespace
