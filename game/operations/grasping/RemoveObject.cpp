@@ -1,5 +1,7 @@
 #include "game/operations/grasping/RemoveObject.h"
 
+#include <algorithm>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "game/level/Fruit.h"
@@ -8,6 +10,14 @@
 #include "game/tools/ToolManager.h"
 
 namespace Orvanta {
+
+void RemoveObject::CheckOperationState(const std::vector<EOperationType>& operationTypes) {
+  if (std::find(operationTypes.begin(), operationTypes.end(), KIND) != operationTypes.end()) return;
+  for (const engine::Ref<engine::Transform>& object : *removableObjects)
+    if (engine::Transform* t = object.Get()) t->Owner().SetActive(false);
+  for (const engine::Ref<engine::Transform>& object : placementObject)
+    if (engine::Transform* t = object.Get()) t->Owner().SetActive(false);
+}
 
 using OperationTools::TweezersController;
 

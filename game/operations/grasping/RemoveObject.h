@@ -40,6 +40,9 @@ class RemoveObject : public Operation {
   void OnRemoveComplete();
   void OnPlacementComplete();
 
+  // The things to pull out, and those to set in, are there only in a level that plays the stage.
+  void CheckOperationState(const std::vector<EOperationType>& operationTypes) override;
+
   void OnDestroy() override;
 
  protected:

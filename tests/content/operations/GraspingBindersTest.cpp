@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -57,6 +58,26 @@ TEST_F(GraspingBindersTest, TheTomatosObjectsAreRemovableOnItsSkinAndFramedByThe
   EXPECT_FALSE(stage.IsPlacement());
   EXPECT_TRUE(stage.placementObject.empty());
   EXPECT_TRUE(stage.opCamera);
+}
+
+TEST_F(GraspingBindersTest, TheObjectsToRemoveShowOnlyInLevelsThatRemoveThem) {
+  struct Case {
+    std::vector<Orvanta::EOperationType> stages;
+    bool shown;
+  };
+  const Case cases[] = {
+      {{Orvanta::EOperationType::Slice}, false},
+      {{Orvanta::EOperationType::Slice, Orvanta::EOperationType::Stitch}, false},
+      {{Orvanta::EOperationType::RemoveObject, Orvanta::EOperationType::Stitch}, true},
+      {{Orvanta::EOperationType::Slice, Orvanta::EOperationType::RemoveObject}, true},
+  };
+  for (const Case& c : cases) {
+    PatientParts parts = Build("Tomato");
+    Orvanta::RemoveObject& stage = content::RemoveObjectBinder::Bind(parts);
+    stage.CheckOperationState(c.stages);
+    for (const engine::Ref<engine::Transform>& object : *stage.removableObjects)
+      EXPECT_EQ(object->Owner().ActiveSelf(), c.shown) << object->Owner().name;
+  }
 }
 
 TEST_F(GraspingBindersTest, TheAvocadosRemovalHasAPlacementPhaseAndTheOnionsPlacementItsSpots) {
