@@ -35,13 +35,7 @@ void PlaceObject::OnTouchEnded() { PlayStartAnimations(); }
 
 void PlaceObject::OnPlacementComplete() {
   if (!isInitialized || placementObject.empty()) return;
-  placementObject.erase(placementObject.begin());
-  TweezersController* tool = tweezers.Get();
-  if (!placementObject.empty() && placementObject.front() && tool) {
-    tool->Init(EUseType::PlaceObjectGet, *placementObject.front());
-    return;
-  }
-  Complete();
+  if (!PlacementLayout::FetchNext(placementObject, tweezers.Get())) Complete();
 }
 
 void PlaceObject::OnCompleted() {

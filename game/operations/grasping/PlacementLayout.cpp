@@ -5,6 +5,7 @@
 #include "engine/render/Renderer.h"
 #include "game/level/Fruit.h"
 #include "game/level/WasteTray.h"
+#include "game/operations/grasping/TweezersController.h"
 
 namespace Orvanta {
 
@@ -24,6 +25,15 @@ void PlacementLayout::LayOutInTray(const std::vector<engine::Ref<engine::Transfo
 
 void PlacementLayout::OpenPatient(const Fruit& fruit) {
   if (engine::SkinnedMeshRenderer* body = fruit.fruitSkinnedMesh.Get()) body->SetBlendShapeWeight(0, 100.0f);
+}
+
+bool PlacementLayout::FetchNext(std::vector<engine::Ref<engine::Transform>>& objects,
+                                OperationTools::TweezersController* tweezers) {
+  if (objects.empty()) return false;
+  objects.erase(objects.begin());
+  if (objects.empty() || !objects.front() || !tweezers) return false;
+  tweezers->Init(OperationTools::TweezersController::EUseType::PlaceObjectGet, *objects.front());
+  return true;
 }
 
 }  // namespace Orvanta

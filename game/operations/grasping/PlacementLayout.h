@@ -10,6 +10,9 @@ class Transform;
 namespace Orvanta {
 
 class Fruit;
+namespace OperationTools {
+class TweezersController;
+}
 
 // What both placement phases share: the objects to set down wait in the waste tray before the
 // tweezers arrive, and the patient is opened to take them.
@@ -20,6 +23,10 @@ class PlacementLayout {
   static void LayOutInTray(const std::vector<engine::Ref<engine::Transform>>& objects);
   // Blend shape 0 of the patient's body to 100.
   static void OpenPatient(const Fruit& fruit);
+  // After a set-down: the object set down leaves the front of the list and the tweezers go for
+  // the next one. False when none is left (or no tweezers): the phase is over.
+  static bool FetchNext(std::vector<engine::Ref<engine::Transform>>& objects,
+                        OperationTools::TweezersController* tweezers);
 };
 
 }  // namespace Orvanta
