@@ -2,41 +2,54 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <limits>
-#include <regex>
-#include <stdexcept>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "engine/storage/StoredJson.h"
 
 namespace Orvanta::Hospital {
 
 namespace {
 
-constexpr std::array<const char*, 3> MEMBERS = {"upgrade_1", "upgrade_2", "upgrade_3"};
+constexpr std::array<std::string_view, 3> MEMBERS = {"upgrade_1", "upgrade_2", "upgrade_3"};
 
 // A level from a stored number: whole, at least 0, at most the largest int.
-std::optional<int> LevelFrom(const nlohmann::json& value) {
-  double number = 0.0;
-  if (value.is_number_unsigned()) number = static_cast<double>(value.get<std::uint64_t>());
-  else if (value.is_number_integer()) number = static_cast<double>(value.get<std::int64_t>());
-  else if (value.is_number_float()) number = value.get<double>();
-  else return std::nullopt;
-  if (!std::isfinite(number)) return std::nullopt;
+std::optional<int> LevelFrom(std::string_view number) {
+  const std::optional<double> value = engine::StoredJson::Number(number);
+  if (!value || std::isnan(*value)) return std::nullopt;
   constexpr double MAX = std::numeric_limits<int>::max();
-  return static_cast<int>(std::clamp(std::floor(number), 0.0, MAX));
+  return static_cast<int>(std::clamp(std::floor(*value), 0.0, MAX));
 }
 
-std::optional<int> LevelFrom(const std::string& digits) {
-  try {
-    const long long value = std::stoll(digits);
-    return static_cast<int>(std::clamp<long long>(value, 0, std::numeric_limits<int>::max()));
-  } catch (const std::out_of_range&) {
-    return digits.starts_with('-') ? 0 : std::numeric_limits<int>::max();
-  } catch (const std::invalid_argument&) {
-    return std::nullopt;
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Text that is not JSON (cut short, or edited by hand): every "upgrade_N" : level that can still be
+// read, the last one of each member winning. False when there is none.
+bool Salvage(std::string_view text, const std::array<int*, 3>& levels) {
+  constexpr std::string_view PREFIX = "\"upgrade_";
+  bool found = false;
+  for (size_t at = text.find(PREFIX); at != std::string_view::npos; at = text.find(PREFIX, at + 1)) {
+    size_t i = at + PREFIX.size();
+    if (i + 1 >= text.size() || text[i] < '1' || text[i] > '3' || text[i + 1] != '"') continue;
+    const size_t member = static_cast<size_t>(text[i] - '1');
+    i += 2;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    if (i >= text.size() || text[i] != ':') continue;
+    ++i;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    const size_t start = i;
+    if (i < text.size() && text[i] == '-') ++i;
+    const size_t digits = i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    if (i == digits) continue;
+    if (const std::optional<int> level = LevelFrom(text.substr(start, i - start))) {
+      *levels[member] = *level;
+      found = true;
+    }
   }
+  return found;
 }
 
 }  // namespace
@@ -85,35 +98,26 @@ bool UserUpgradeData::SetUpgradeLevel(UpgradeType type) {
 }
 
 std::string UserUpgradeData::Serialize() const {
-  nlohmann::ordered_json json;
-  json[MEMBERS[0]] = upgrade1Id;
-  json[MEMBERS[1]] = upgrade2Id;
-  json[MEMBERS[2]] = upgrade3Id;
-  return json.dump();
+  const std::array<int, 3> levels = {upgrade1Id, upgrade2Id, upgrade3Id};
+  std::string text = "{";
+  for (size_t i = 0; i < MEMBERS.size(); ++i)
+    text += (i > 0 ? ",\"" : "\"") + std::string(MEMBERS[i]) + "\":" + std::to_string(levels[i]);
+  return text + "}";
 }
 
 std::optional<UserUpgradeData> UserUpgradeData::Deserialize(std::string_view text) {
   UserUpgradeData data;
   const std::array<int*, 3> levels = {&data.upgrade1Id, &data.upgrade2Id, &data.upgrade3Id};
-  const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-  if (!json.is_discarded()) {
-    if (!json.is_object()) return std::nullopt;
-    for (size_t i = 0; i < MEMBERS.size(); ++i)
-      if (const auto member = json.find(MEMBERS[i]); member != json.end())
-        if (const std::optional<int> level = LevelFrom(*member)) *levels[i] = *level;
+  if (const std::optional<engine::StoredJson::Document> json = engine::StoredJson::Read(text)) {
+    if (json->kind != engine::StoredJson::EKind::Object) return std::nullopt;
+    // As a JSON reader does, the last of repeated members wins.
+    for (const engine::StoredJson::Entry& entry : json->entries)
+      for (size_t i = 0; i < MEMBERS.size(); ++i)
+        if (entry.name == MEMBERS[i])
+          if (const std::optional<int> level = LevelFrom(entry.text)) *levels[i] = *level;
     return data;
   }
-  // Not JSON (cut short, or edited by hand): keep every level that can still be read.
-  static const std::regex MEMBER(R"re("upgrade_([123])"\s*:\s*(-?\d+))re");
-  const std::string copy(text);
-  bool found = false;
-  for (auto it = std::sregex_iterator(copy.begin(), copy.end(), MEMBER); it != std::sregex_iterator(); ++it) {
-    if (const std::optional<int> level = LevelFrom((*it)[2].str())) {
-      *levels[static_cast<size_t>((*it)[1].str()[0] - '1')] = *level;
-      found = true;
-    }
-  }
-  if (!found) return std::nullopt;
+  if (!Salvage(text, levels)) return std::nullopt;
   return data;
 }
 

@@ -1,6 +1,7 @@
 #include "game/level/LevelManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
@@ -12,6 +13,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "game/level/CustomComparer.h"
 #include "game/level/Fruit.h"
+#include "game/level/MoneyController.h"
 
 namespace Orvanta {
 
@@ -22,6 +24,11 @@ constexpr int LAST_LEVEL_WITH_REWARDS = 26;
 constexpr int LAST_LEVEL_WITH_REWARDS_WITHOUT_NEW_SKINS = 11;
 constexpr int VIP_LEVEL_MONEY = 3000;
 constexpr int LEVEL_MONEY = 1000;
+
+// The level number stops at the largest int rather than wrapping to a negative one.
+int NextLevelNumber(int levelNumber) {
+  return levelNumber < std::numeric_limits<int>::max() ? levelNumber + 1 : levelNumber;
+}
 }  // namespace
 
 void LevelManager::ClearStaticEvents() {
@@ -58,6 +65,7 @@ void LevelManager::Awake() {
   OnAdsInitialize.Raise();
   LoadLevelList();
   levelNumber = std::max(engine::SettingsStore::Instance().GetInt(LAST_PLAYED_LEVEL, 0), 0);
+  MoneyController::PayPendingReward();
   OnLevelLoadedEvent.Add(this, &LevelManager::OnLevelLoaded);
   OnLevelStartEvent.Add(this, &LevelManager::OnLevelStart);
   OnLevelCompleteEvent.Add(this, &LevelManager::OnLevelComplete);
@@ -150,7 +158,7 @@ void LevelManager::LevelComplete() {
 }
 
 void LevelManager::SkipLevel() {
-  ++levelNumber;
+  levelNumber = NextLevelNumber(levelNumber);
   engine::SettingsStore::Instance().SetInt(LAST_PLAYED_LEVEL, levelNumber);
   LoadLevel();
 }
@@ -158,8 +166,8 @@ void LevelManager::SkipLevel() {
 void LevelManager::RefuseLevel(const std::string& why) {
   if (!currentLevel || !refusal.empty()) return;
   refusal = why.empty() ? std::string("no reason given") : why;
-  engine::Log::Warning("LevelManager: level " + std::to_string(levelNumber + 1) + " (" + currentLevel->file +
-                       ") cannot be played: " + refusal);
+  engine::Log::Warning("LevelManager: level " + std::to_string(static_cast<long long>(levelNumber) + 1) + " (" +
+                       currentLevel->file + ") cannot be played: " + refusal);
   if (!isLoading) AnnounceRefusal();
 }
 
@@ -167,7 +175,7 @@ void LevelManager::AnnounceRefusal() {
   const int refused = levelNumber;
   levelState = EState::Refused;
   OnBannerHide.Raise();
-  ++levelNumber;
+  levelNumber = NextLevelNumber(levelNumber);
   engine::SettingsStore::Instance().SetInt(LAST_PLAYED_LEVEL, levelNumber);
   OnLevelRefused.Raise(*currentLevel, refused, refusal);
 }
@@ -205,8 +213,14 @@ void LevelManager::OnLevelStart() {
 
 void LevelManager::OnLevelComplete(int, const std::vector<LevelCompleteReward>&) {
   if (levelState == EState::End) return;
-  ++levelNumber;
-  engine::SettingsStore::Instance().SetInt(LAST_PLAYED_LEVEL, levelNumber);
+  levelNumber = NextLevelNumber(levelNumber);
+  {
+    // The level and its coins are stored together: a game closed on the win menu keeps both.
+    engine::SettingsStore& store = engine::SettingsStore::Instance();
+    const engine::SettingsStore::Batch batch(store);
+    store.SetInt(LAST_PLAYED_LEVEL, levelNumber);
+    MoneyController::KeepLevelReward(GetLevelMoney(true));
+  }
   if (engine::SceneObject* stars = levelEndStarParticle.Get()) stars->SetActive(true);
   if (engine::SceneObject* hearts = levelEndHeartParticle.Get()) hearts->SetActive(true);
   if (engine::SceneObject* jump = fruitJumphandler.Get()) jump->SetActive(true);

@@ -20,6 +20,16 @@ class MoneyController {
   // negative one, is refused: false, and the balance stays as it was.
   static bool TrySpendCoins(int price);
 
+  // The coins of a finished level wait in the store until the win menu pays them, so that a game
+  // closed on the win menu still gets them at the next start. KeepLevelReward runs in the same store
+  // batch as the level's completion; a reward still waiting is paid in first.
+  static void KeepLevelReward(int coins);
+  // The win menu's payment: the coins go in and the waiting reward is settled, in one write.
+  static void PayLevelReward(int coins);
+  // At start: a reward that waited through a closed game goes in, once. Returns the coins paid.
+  static int PayPendingReward();
+  static int PendingReward();
+
   // Forgets the balance held in memory, as a new run does: the next read goes to the store.
   static void ResetCache();
 

@@ -128,7 +128,8 @@ void IngameMenu::OnLevelLoaded(const Orvanta::Level&, int levelNumber, bool isVI
     SetShown(normalMenu, true);
     SetShown(vipMenu, false);
     SetShown(levelIndicator, true);
-    if (engine::Text* t = levelNumberText.Get()) t->text = "LEVEL " + std::to_string(levelNumber + 1);
+    if (engine::Text* t = levelNumberText.Get())
+      t->text = "LEVEL " + std::to_string(static_cast<long long>(levelNumber) + 1);
     SetShown(startButton, true);
   }
   SetShown(backToMetaGameButton, true);

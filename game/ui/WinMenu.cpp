@@ -222,7 +222,7 @@ void WinMenu::TryToReward(bool isRewarded) {
   // On this path the economy event reports the balance before the reward; the no-thanks path
   // reports it after its coins.
   LogEconomy(MoneyController::GetCoins());
-  MoneyController::SetCoins(MoneyController::GetCoins() + reward);
+  MoneyController::PayLevelReward(reward);
   SetShown(claimRewardButton, true);
   SetShown(noThanksButton, false);
   SetShown(adMoneyRewardButton, false);
@@ -236,7 +236,7 @@ void WinMenu::NoThanksButton() {
   _isRewardPaid = true;
   PlayCue(AudioType::SkipButton);
   const LevelManager* manager = Manager();
-  MoneyController::SetCoins((manager ? manager->GetLevelMoney(true) : 0) + MoneyController::GetCoins());
+  MoneyController::PayLevelReward(manager ? manager->GetLevelMoney(true) : 0);
   LogEconomy(MoneyController::GetCoins());
   engine::Publisher::Analytics().CustomEvent("no_thanks_button_click", {{"level_id", levelIdForAnalytics}});
   const Fruit* fruit = manager ? manager->GetCurrentFruit() : nullptr;

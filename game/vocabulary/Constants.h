@@ -14,6 +14,8 @@ class Constants {
   static constexpr const char* UPGRADE_DATA = "hospital_data";
   static constexpr const char* TOOLBOX_DATA = "toolbox_data";
   static constexpr const char* MONEY = "money";
+  // Coins of a finished level not yet paid by the win menu; stored with the level's completion.
+  static constexpr const char* PENDING_LEVEL_REWARD = "PendingLevelReward";
   static constexpr const char* AUDIO_STATE_KEY = "AudioState";
   static constexpr const char* HAPTIC_STATE_KEY = "HAPTIC";
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -97,6 +98,59 @@ TEST_F(SettingsStoreTest, ReadsEachTypeAndDefaultsOnMismatch) {
     EXPECT_EQ(store.GetFloat("a", 7.5f), c.asFloat);
     EXPECT_EQ(store.GetString("a", "def"), c.asString);
   }
+}
+
+// Ints are kept at 64 bits; read as an int, a value beyond its range is the nearest int, never
+// its low 32 bits. Every case is read again from the file by a second store.
+TEST_F(SettingsStoreTest, IntsRoundTripAtFullWidth) {
+  struct Case {
+    const char* name;
+    std::int64_t stored;
+    int asInt;
+  };
+  constexpr std::int64_t INT64_MAXIMUM = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t INT64_MINIMUM = std::numeric_limits<std::int64_t>::min();
+  const Case cases[] = {
+      {"small", 42, 42},
+      {"negative", -7, -7},
+      {"int max", INT_MAX, INT_MAX},
+      {"just past int max", static_cast<std::int64_t>(INT_MAX) + 1, INT_MAX},
+      {"2^32 + 5 is not 5", (std::int64_t{1} << 32) + 5, INT_MAX},
+      {"below int min", static_cast<std::int64_t>(INT_MIN) - 1, INT_MIN},
+      {"int64 max", INT64_MAXIMUM, INT_MAX},
+      {"int64 min", INT64_MINIMUM, INT_MIN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store.SetInt64("n", c.stored);
+    const SettingsStore reopened(folder.String());
+    for (const SettingsStore* s : {static_cast<const SettingsStore*>(&store), &reopened}) {
+      EXPECT_EQ(s->GetInt64("n", 1), c.stored);
+      EXPECT_EQ(s->GetInt("n", 1), c.asInt);
+      EXPECT_EQ(s->GetString("n", "def"), "def");
+    }
+  }
+  store.SetString("text", "12");
+  EXPECT_EQ(store.GetInt64("text", 9), 9);
+}
+
+// A value written by another program straight into the file is read at its full width too.
+TEST_F(SettingsStoreTest, ReadsAWideIntWrittenByAnotherProgram) {
+  store.SetInt("money", 1);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(store.FilePath().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE settings SET value = 4294967296 WHERE key = 'money'", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  EXPECT_EQ(store.GetInt64("money"), std::int64_t{1} << 32);
+  EXPECT_EQ(store.GetInt("money"), INT_MAX);
+}
+
+TEST_F(SettingsStoreTest, HugeTextRoundTrips) {
+  const std::string huge(300000, '[');
+  store.SetString("hospital_data", huge);
+  const SettingsStore reopened(folder.String());
+  EXPECT_EQ(reopened.GetString("hospital_data"), huge);
 }
 
 TEST_F(SettingsStoreTest, DefaultsWithoutArguments) {

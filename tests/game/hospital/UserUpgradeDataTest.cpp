@@ -99,6 +99,40 @@ TEST(UserUpgradeDataTest, ReadsBackWhatEverItCanOfStoredText) {
   }
 }
 
+// Stored text of any length is read without running out of stack: ~300,000 characters of nesting,
+// digits or repeated members, valid or cut short.
+TEST(UserUpgradeDataTest, ReadsHugeStoredTextWithoutRecursion) {
+  constexpr size_t HUGE_SIZE = 300000;
+  const std::string nested = std::string(HUGE_SIZE, '[') + std::string(HUGE_SIZE, ']');
+  std::string manyMembers = "{";
+  for (int i = 0; i < 20000; ++i) manyMembers += "\"upgrade_2\":" + std::to_string(i % 7) + ",";
+  manyMembers += "\"upgrade_1\":4}";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::optional<UserUpgradeData> expected;
+  };
+  const Case cases[] = {
+      {"deep nesting, not an object", nested, std::nullopt},
+      {"deep nesting cut short", std::string(HUGE_SIZE, '['), std::nullopt},
+      {"deep nesting inside a member", R"({"upgrade_3":2,"x":)" + nested + R"(,"upgrade_1":1})", Levels(1, 0, 2)},
+      {"a deeply nested member cut short", R"({"upgrade_3":2,"x":)" + std::string(HUGE_SIZE, '{'), Levels(0, 0, 2)},
+      {"a number of 300,000 digits", R"({"upgrade_1":)" + std::string(HUGE_SIZE, '9') + "}", Levels(INT_MAX, 0, 0)},
+      {"digits cut short", R"({"upgrade_2":)" + std::string(HUGE_SIZE, '7'), Levels(0, INT_MAX, 0)},
+      {"a long string", R"({"upgrade_2":1,"note":")" + std::string(HUGE_SIZE, 'a') + R"("})", Levels(0, 1, 0)},
+      {"many repeated members: the last wins", manyMembers, Levels(4, 19999 % 7, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<UserUpgradeData> read = UserUpgradeData::Deserialize(c.text);
+    ASSERT_EQ(read.has_value(), c.expected.has_value());
+    if (!read) continue;
+    EXPECT_EQ(read->upgrade1Id, c.expected->upgrade1Id);
+    EXPECT_EQ(read->upgrade2Id, c.expected->upgrade2Id);
+    EXPECT_EQ(read->upgrade3Id, c.expected->upgrade3Id);
+  }
+}
+
 TEST(UserUpgradeDataTest, KindsHaveTheirNames) {
   EXPECT_EQ(ToString(UpgradeType::Station), "Station");
   EXPECT_EQ(ToString(UpgradeType::Decor), "Decor");

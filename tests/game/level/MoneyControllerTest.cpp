@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -150,6 +152,74 @@ TEST_F(MoneyControllerTest, PayingInIgnoresNothingToPayAndStopsAtTheLargestBalan
   EXPECT_EQ(announced, std::vector<int>{});
   MoneyController::AddCoins(3000);
   EXPECT_EQ(MoneyController::GetCoins(), INT_MAX);
+}
+
+// The stored balance is read at its full width: one beyond int is the largest balance, not its low bits.
+TEST_F(MoneyControllerTest, AStoredBalanceBeyondIntReadsAsTheLargestBalance) {
+  struct Case {
+    const char* name;
+    std::int64_t stored;
+    int coins;
+  };
+  const Case cases[] = {
+      {"2^32 + 5", (std::int64_t{1} << 32) + 5, INT_MAX},
+      {"int64 max", std::numeric_limits<std::int64_t>::max(), INT_MAX},
+      {"negative", -300, 0},
+      {"int64 min", std::numeric_limits<std::int64_t>::min(), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Store().SetInt64("money", c.stored);
+    Restart();
+    EXPECT_EQ(MoneyController::GetCoins(), c.coins);
+    MoneyController::PayLevelReward(3000);
+    EXPECT_EQ(MoneyController::GetCoins(), c.coins == INT_MAX ? INT_MAX : 3000) << "paying in never wraps";
+  }
+}
+
+// A finished level's coins wait in the store until the win menu pays them; a game closed before
+// that gets them at its next start, once.
+TEST_F(MoneyControllerTest, AWaitingLevelRewardIsPaidAtTheNextStartExactlyOnce) {
+  StartWith(100);
+  MoneyController::KeepLevelReward(75);
+  EXPECT_EQ(MoneyController::PendingReward(), 75);
+  EXPECT_EQ(MoneyController::GetCoins(), 100) << "not paid before the win menu answers";
+
+  Restart();
+  EXPECT_EQ(MoneyController::PayPendingReward(), 75);
+  EXPECT_EQ(MoneyController::GetCoins(), 175);
+  EXPECT_FALSE(Store().HasKey("PendingLevelReward"));
+  Restart();
+  EXPECT_EQ(MoneyController::PayPendingReward(), 0);
+  EXPECT_EQ(MoneyController::GetCoins(), 175);
+}
+
+TEST_F(MoneyControllerTest, TheWinMenuPaymentSettlesTheWaitingReward) {
+  struct Case {
+    const char* name;
+    int kept;
+    int paid;  // by the win menu: the coins, or three times them
+  };
+  const Case cases[] = {{"no thanks", 50, 50}, {"rewarded", 50, 150}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartWith(10);
+    MoneyController::KeepLevelReward(c.kept);
+    MoneyController::PayLevelReward(c.paid);
+    EXPECT_EQ(Store().GetInt("money", -1), 10 + c.paid);
+    EXPECT_FALSE(Store().HasKey("PendingLevelReward"));
+    Restart();
+    EXPECT_EQ(MoneyController::PayPendingReward(), 0);
+    EXPECT_EQ(MoneyController::GetCoins(), 10 + c.paid) << "nothing is paid twice";
+  }
+}
+
+TEST_F(MoneyControllerTest, AnUnpaidRewardIsPaidInBeforeTheNextOneWaits) {
+  StartWith(0);
+  MoneyController::KeepLevelReward(50);
+  MoneyController::KeepLevelReward(65);
+  EXPECT_EQ(MoneyController::GetCoins(), 50);
+  EXPECT_EQ(MoneyController::PendingReward(), 65);
 }
 
 }  // namespace
