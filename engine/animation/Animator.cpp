@@ -46,7 +46,6 @@ float Animator::Value(const std::string& name) const {
 }
 
 void Animator::Write(EAnimatorParameterKind kind, const std::string& name, float value) {
-  if (parameterLog_.size() >= PARAMETER_LOG_LIMIT) parameterLog_.erase(parameterLog_.begin());
   parameterLog_.push_back({kind, name, value});
 
   const auto it = parameters_.find(name);

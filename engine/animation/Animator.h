@@ -8,6 +8,7 @@
 #include "engine/animation/AnimationClipBinding.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ring.h"
 
 namespace engine {
 
@@ -43,7 +44,7 @@ class Animator : public Component {
 
   // Every SetTrigger, ResetTrigger, SetFloat, SetBool and SetInteger call, in order (the oldest
   // are dropped past PARAMETER_LOG_LIMIT).
-  const std::vector<AnimatorParameterWrite>& ParameterLog() const { return parameterLog_; }
+  const Ring<AnimatorParameterWrite>& ParameterLog() const { return parameterLog_; }
   void ClearParameterLog() { parameterLog_.clear(); }
   static constexpr size_t PARAMETER_LOG_LIMIT = 4096;
 
@@ -76,7 +77,7 @@ class Animator : public Component {
   std::shared_ptr<const AnimatorController> controller_;
   std::map<std::string, Parameter> parameters_;
   std::set<std::string> warned_;
-  std::vector<AnimatorParameterWrite> parameterLog_;
+  Ring<AnimatorParameterWrite> parameterLog_{PARAMETER_LOG_LIMIT};
   std::map<const AnimationClip*, AnimationClipBinding> bindings_;
   int state_ = -1;
   float stateTime_ = 0.0f;  // seconds played, speed applied

@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioVoice.h"
 #include "engine/audio/AudioVoiceHandle.h"
+#include "engine/core/Ring.h"
 
 namespace engine {
 
@@ -52,8 +53,9 @@ class AudioMixer {
   // The same change of voice state as Mix, without producing samples (headless).
   void Advance(double seconds);
 
-  // Every Play and PlayOneShot of a clip, in order, for tests.
-  const std::vector<PlayRecord>& Played() const { return played; }
+  // The latest RECORDS_KEPT Play and PlayOneShot calls of a clip, in order, for tests.
+  static constexpr size_t RECORDS_KEPT = 1024;
+  const Ring<PlayRecord>& Played() const { return played; }
   void ClearPlayed() { played.clear(); }
 
  private:
@@ -73,7 +75,7 @@ class AudioMixer {
   std::vector<Slot> slots;
   float masterVolume = 1.0f;
   bool muted = false;
-  std::vector<PlayRecord> played;  // game thread only
+  Ring<PlayRecord> played{RECORDS_KEPT};  // game thread only
   std::uint64_t playSequence = 0;
 };
 

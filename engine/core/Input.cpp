@@ -4,14 +4,29 @@
 
 namespace engine {
 
-void Input::PushMouseDown(Vec2 p) { queue_.push_back({EKind::MouseDown, -1, p}); }
-void Input::PushMouseMove(Vec2 p) { queue_.push_back({EKind::MouseMove, -1, p}); }
-void Input::PushMouseUp(Vec2 p) { queue_.push_back({EKind::MouseUp, -1, p}); }
-void Input::PushTouchDown(int f, Vec2 p) { queue_.push_back({EKind::TouchDown, f, p}); }
-void Input::PushTouchMove(int f, Vec2 p) { queue_.push_back({EKind::TouchMove, f, p}); }
-void Input::PushTouchUp(int f, Vec2 p) { queue_.push_back({EKind::TouchUp, f, p}); }
-void Input::PushTouchCancel(int f) { queue_.push_back({EKind::TouchCancel, f, Vec2(0.0f)}); }
-void Input::PushKeyDown(EKey key) { queue_.push_back({EKind::Key, static_cast<int>(key), Vec2(0.0f)}); }
+namespace {
+constexpr size_t WAITING_TAP_EDGES = 2;  // a pointer's newest tap: its press and its release
+}  // namespace
+
+void Input::PushMouseDown(Vec2 p) { Push(EKind::MouseDown, MOUSE, p); }
+void Input::PushMouseMove(Vec2 p) { Push(EKind::MouseMove, MOUSE, p); }
+void Input::PushMouseUp(Vec2 p) { Push(EKind::MouseUp, MOUSE, p); }
+void Input::PushTouchDown(int f, Vec2 p) { Push(EKind::TouchDown, f, p); }
+void Input::PushTouchMove(int f, Vec2 p) { Push(EKind::TouchMove, f, p); }
+void Input::PushTouchUp(int f, Vec2 p) { Push(EKind::TouchUp, f, p); }
+void Input::PushTouchCancel(int f) { Push(EKind::TouchCancel, f, Vec2(0.0f)); }
+void Input::PushKeyDown(EKey key) { Push(EKind::Key, static_cast<int>(key), Vec2(0.0f)); }
+
+void Input::Push(EKind kind, int finger, Vec2 position) {
+  const Event e{kind, finger, position, frames_};
+  if (IsMove(e) && !queue_.empty() && queue_.back().kind == kind && queue_.back().finger == finger) {
+    queue_.back().position = position;
+    return;
+  }
+  queue_.push_back(e);
+}
+
+int Input::Backlog() const { return queue_.empty() ? 0 : static_cast<int>(frames_ - queue_.front().frame); }
 
 Touch* Input::FindTouch(int finger) {
   for (Touch& t : touches_)
@@ -19,7 +34,7 @@ Touch* Input::FindTouch(int finger) {
   return nullptr;
 }
 
-bool Input::IsEdge(const Event& e) const {
+bool Input::IsEdge(const Event& e) {
   switch (e.kind) {
     case EKind::MouseDown:
     case EKind::MouseUp:
@@ -30,7 +45,23 @@ bool Input::IsEdge(const Event& e) const {
   }
 }
 
+bool Input::IsPress(const Event& e) { return e.kind == EKind::MouseDown || e.kind == EKind::TouchDown; }
+
+bool Input::IsMove(const Event& e) { return e.kind == EKind::MouseMove || e.kind == EKind::TouchMove; }
+
+int Input::PointerKey(const Event& e) {
+  const bool mouse = e.kind == EKind::MouseDown || e.kind == EKind::MouseMove || e.kind == EKind::MouseUp;
+  return mouse ? MOUSE : e.finger;
+}
+
+bool Input::IsHeld(int key) {
+  if (key == MOUSE) return mouseHeld_;
+  const Touch* t = FindTouch(key);
+  return t && t->phase != ETouchPhase::Ended && t->phase != ETouchPhase::Canceled;
+}
+
 void Input::BeginFrame() {
+  ++frames_;
   pointerDown_ = pointerUp_ = false;
   std::fill(std::begin(keysDown_), std::end(keysDown_), false);
   std::erase_if(touches_,
@@ -40,12 +71,13 @@ void Input::BeginFrame() {
     t.deltaPosition = Vec2(0.0f);
   }
 
-  std::vector<int> edgedFingers;  // -1 stands for the mouse
+  std::vector<int> edgedFingers;  // pointer keys
   while (!queue_.empty()) {
     const Event e = queue_.front();
     if (IsEdge(e)) {
-      const int key = (e.kind == EKind::MouseDown || e.kind == EKind::MouseUp) ? -1 : e.finger;
-      const bool primaryEdge = key == -1 || key == primaryFinger_ || (e.kind == EKind::TouchDown && primaryFinger_ < 0);
+      const int key = PointerKey(e);
+      const bool primaryEdge =
+          key == MOUSE || key == primaryFinger_ || (e.kind == EKind::TouchDown && primaryFinger_ < 0);
       if (std::find(edgedFingers.begin(), edgedFingers.end(), key) != edgedFingers.end()) break;
       if (primaryEdge && (pointerDown_ || pointerUp_)) break;
       edgedFingers.push_back(key);
@@ -53,6 +85,51 @@ void Input::BeginFrame() {
     queue_.pop_front();
     Apply(e);
   }
+  DropStaleTaps();
+}
+
+void Input::DropStaleTaps() {
+  std::vector<int> keys;
+  for (const Event& e : queue_)
+    if (IsEdge(e) && std::find(keys.begin(), keys.end(), PointerKey(e)) == keys.end()) keys.push_back(PointerKey(e));
+  if (keys.empty()) return;
+  std::vector<bool> dropped(queue_.size(), false);
+  for (const int key : keys) DropStaleTapsOf(key, dropped);
+  std::deque<Event> kept;
+  for (size_t i = 0; i < queue_.size(); ++i)
+    if (!dropped[i]) kept.push_back(queue_[i]);
+  queue_ = std::move(kept);
+  MergeMoves();
+}
+
+void Input::DropStaleTapsOf(int key, std::vector<bool>& dropped) {
+  // The pointer's waiting edges as they would apply; an edge that would change nothing goes now.
+  std::vector<size_t> edges;
+  bool held = IsHeld(key);
+  for (size_t i = 0; i < queue_.size(); ++i) {
+    if (!IsEdge(queue_[i]) || PointerKey(queue_[i]) != key) continue;
+    if (IsPress(queue_[i]) == held) {
+      dropped[i] = true;
+      continue;
+    }
+    held = !held;
+    edges.push_back(i);
+  }
+  // Past the release of the press being held, whole taps wait; all but the newest are stale.
+  size_t first = IsHeld(key) ? 1 : 0;
+  for (; edges.size() > first + WAITING_TAP_EDGES; first += 2)
+    for (size_t i = edges[first]; i <= edges[first + 1]; ++i)
+      if (PointerKey(queue_[i]) == key && (IsEdge(queue_[i]) || IsMove(queue_[i]))) dropped[i] = true;
+}
+
+void Input::MergeMoves() {
+  std::deque<Event> merged;
+  for (const Event& e : queue_) {
+    if (IsMove(e) && !merged.empty() && merged.back().kind == e.kind && merged.back().finger == e.finger)
+      merged.back().position = e.position;
+    else merged.push_back(e);
+  }
+  queue_ = std::move(merged);
 }
 
 void Input::Apply(const Event& e) {

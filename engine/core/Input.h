@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -22,6 +23,9 @@ enum class EKey { Escape, Back, F11, Count };
 // Input state of one frame. Devices and scripted input push events; BeginFrame turns the queue into
 // this frame's state, applying at most one down or up change of the primary pointer (and of each
 // touch) per frame so that a quick tap is spread over two frames and neither edge is lost.
+// Faster tapping than that cannot all be shown, so the queue never falls behind: after a frame,
+// each pointer keeps waiting at most the release of its current press and its newest tap (older
+// whole taps are dropped), and moves of a pointer in a row are one move to the latest position.
 class Input {
  public:
   void PushMouseDown(Vec2 position);
@@ -35,6 +39,9 @@ class Input {
 
   void BeginFrame();
   bool HasQueuedEvents() const { return !queue_.empty(); }
+  size_t QueuedEvents() const { return queue_.size(); }
+  // How many frames began while the oldest waiting event waited; 0 when nothing waits.
+  int Backlog() const;
 
   // The primary pointer: the first touch, or the left mouse button.
   bool GetPointerDown() const { return pointerDown_; }
@@ -61,12 +68,23 @@ class Input {
     EKind kind;
     int finger;
     Vec2 position;
+    std::uint64_t frame = 0;  // frames begun before it was pushed
   };
+  static constexpr int MOUSE = -1;  // the pointer key of the mouse; touches use their finger id
+  void Push(EKind kind, int finger, Vec2 position);
   Touch* FindTouch(int finger);
-  bool IsEdge(const Event& e) const;
+  static bool IsEdge(const Event& e);
+  static bool IsPress(const Event& e);
+  static bool IsMove(const Event& e);
+  static int PointerKey(const Event& e);
+  bool IsHeld(int key);
+  void DropStaleTaps();
+  void DropStaleTapsOf(int key, std::vector<bool>& dropped);
+  void MergeMoves();
   void Apply(const Event& e);
 
   std::deque<Event> queue_;
+  std::uint64_t frames_ = 0;
   std::vector<Touch> touches_;
   bool pointerDown_ = false;
   bool pointerHeld_ = false;

@@ -1,16 +1,20 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <vector>
+
+#include "engine/core/Ring.h"
 
 namespace engine {
 
 enum class EImpact { Medium, Heavy };
 
 // Impacts for the device's rumble motor. Each delivered impact goes to the device sink the
-// platform installs and is recorded, so tests can check what the player would have felt.
+// platform installs and is recorded, so tests can check what the player would have felt; the
+// record keeps the latest RECORDS_KEPT impacts.
 class Haptics {
  public:
+  static constexpr size_t RECORDS_KEPT = 1024;
+
   struct Record {
     EImpact impact = EImpact::Medium;
     std::uint64_t sequence = 0;  // counts delivered impacts since start-up, never reset
@@ -28,14 +32,14 @@ class Haptics {
   void SetDeviceSink(DeviceSink sink);
   void SetClock(Clock clock);  // usually the world's game time
 
-  const std::vector<Record>& Recorded() const { return records; }
+  const Ring<Record>& Recorded() const { return records; }
   void ClearRecord() { records.clear(); }
 
  private:
   bool enabled = true;
   DeviceSink deviceSink;
   Clock clock;
-  std::vector<Record> records;
+  Ring<Record> records{RECORDS_KEPT};
   std::uint64_t sequence = 0;
 };
 

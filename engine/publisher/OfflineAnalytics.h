@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Ring.h"
 #include "engine/publisher/AbTest.h"
 #include "engine/publisher/AnalyticsEvent.h"
 #include "engine/publisher/IAnalytics.h"
@@ -19,7 +20,8 @@ class SettingsStore;
 // The built-in analytics service, needing no connection.
 // - Events are appended to `analytics.jsonl` in the data folder, one JSON object a line:
 //   {"event": name, "params": {...}, "seq": n, "t": seconds}; level calls are the events
-//   "level_started" and "level_succeeded" with the parameter "level_id".
+//   "level_started" and "level_succeeded" with the parameter "level_id". Each line is flushed as
+//   it is written; memory keeps only the latest RECORDS_KEPT events.
 // - A/B groups: each declared test draws one of its groups, uniformly from the engine's Random, the
 //   first time it is asked for, and keeps it in the settings store under "ab." + test, so it stays
 //   the same across restarts. A run override (`--ab test=group`) wins over the stored group.
@@ -29,6 +31,7 @@ class OfflineAnalytics : public IAnalytics {
   using Clock = std::function<double()>;
   static constexpr const char* FILE_NAME = "analytics.jsonl";
   static constexpr const char* GROUP_KEY_PREFIX = "ab.";
+  static constexpr size_t RECORDS_KEPT = 1024;
 
   // `store` must outlive this service.
   OfflineAnalytics(const std::string& dataDir, SettingsStore& store);
@@ -61,7 +64,7 @@ class OfflineAnalytics : public IAnalytics {
   void HideAbPanel();
 
   const std::vector<AbTest>& AbTests() const { return tests_; }
-  const std::vector<AnalyticsEvent>& Recorded() const { return recorded_; }
+  const Ring<AnalyticsEvent>& Recorded() const { return recorded_; }
   const std::string& FilePath() const { return filePath_; }
   AbTestPanel* Panel() const { return panel_.Get(); }
 
@@ -75,7 +78,7 @@ class OfflineAnalytics : public IAnalytics {
   bool warnedUnwritable_ = false;
   Clock clock_;
   std::uint64_t sequence_ = 0;
-  std::vector<AnalyticsEvent> recorded_;
+  Ring<AnalyticsEvent> recorded_{RECORDS_KEPT};
   std::vector<AbTest> tests_;
   std::map<std::string, std::string> groupOverrides_;
   std::map<std::string, std::string> remoteVariables_;

@@ -50,7 +50,7 @@ int Tween::KillTweensOf(const void* target, bool complete) {
 }
 
 void Tween::Advance(float delta) {
-  if (killed_ || !playing_ || completed_) return;
+  if (Halted() || !playing_ || completed_) return;
   Goto(elapsed_ + delta);
 }
 
@@ -63,7 +63,7 @@ void Tween::ResetToStart() {
 }
 
 bool Tween::Halted() {
-  if (!killed_ && !target_.Alive()) MarkKilled(false);
+  if (!killed_ && (!target_.Alive() || !link_.Alive())) MarkKilled(false);
   return killed_;
 }
 

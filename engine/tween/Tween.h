@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "engine/core/Tracked.h"
 #include "engine/tween/Ease.h"
@@ -39,6 +40,9 @@ class Tween : public Tracked {
   void Restart();  // back to the start, delay included, keeping the start value read before
   void Complete();
   void Kill(bool complete = false);
+  // Ties the tween to what owns it: gone with `owner` as with its target, silently. For sequences,
+  // which drive no target of their own, and for tweens that should end with their maker.
+  void SetLink(TweenTarget owner) { link_ = std::move(owner); }
 
   bool IsActive() const { return !killed_; }
   bool IsPlaying() const { return !killed_ && playing_ && !completed_; }
@@ -76,6 +80,7 @@ class Tween : public Tracked {
   static void Fire(const std::function<void()>& callback);
 
   TweenTarget target_;
+  TweenTarget link_;
   Sequence* parent_ = nullptr;
   double elapsed_ = 0.0;
   std::int64_t currentLoop_ = 0;

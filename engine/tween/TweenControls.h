@@ -40,6 +40,11 @@ class TweenControls {
   Self SetAutoKill(bool autoKill) {
     return With([&](Tween& t) { t.autoKill = autoKill; });
   }
+  // Killed silently once `owner` (a scene object or component) is destroyed, like a tween whose
+  // target is: every looping tween and sequence is linked to what made it.
+  Self SetLink(TweenTarget owner) {
+    return With([&](Tween& t) { t.SetLink(std::move(owner)); });
+  }
   Self OnStart(std::function<void()> callback) {
     return With([&](Tween& t) { t.onStart = std::move(callback); });
   }

@@ -34,7 +34,8 @@ void GuideLine::Start() {
               .Append(engine::DoFloat(*renderer, FADE, 1.0f, PULSE_STEP))
               .Append(engine::DoFloat(*renderer, FADE, PULSE_LOW, PULSE_STEP))
               .Append(engine::DoFloat(*renderer, FADE, 1.0f, PULSE_STEP))
-              .SetLoops(-1);
+              .SetLoops(-1)
+              .SetLink(*this);
 }
 
 void GuideLine::Update() {

@@ -35,13 +35,18 @@ void SwipeTutorial::Enable(bool, engine::Transform& topPoint, engine::Transform&
     engine::Vec2 top{0.0f};
     engine::Vec2 bottom{0.0f};
     if (!ToAnchoredPosition(topPoint.Position(), top) || !ToAnchoredPosition(bottomPoint.Position(), bottom)) return;
-    move = engine::DoAnchorPos(*rect, top, MOVE_SECONDS).From(bottom).SetLoops(-1).SetDelay(FIRST_LOOP_DELAY);
+    move = engine::DoAnchorPos(*rect, top, MOVE_SECONDS)
+               .From(bottom)
+               .SetLoops(-1)
+               .SetDelay(FIRST_LOOP_DELAY)
+               .SetLink(*this);
     return;
   }
   move = engine::DoMove(*handTransform, topPoint.Position(), MOVE_SECONDS)
              .From(bottomPoint.Position())
              .SetLoops(-1)
-             .SetDelay(FIRST_LOOP_DELAY);
+             .SetDelay(FIRST_LOOP_DELAY)
+             .SetLink(*this);
 }
 
 void SwipeTutorial::Disable() {

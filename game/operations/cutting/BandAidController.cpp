@@ -51,6 +51,7 @@ void BandAidController::BandAidIdle() {
                 .Append(value(WIGGLE_TIME))
                 .Append(value(0.0f))
                 .SetLoops(-1)
+                .SetLink(*this)
                 .OnUpdate([self = engine::Ref<BandAidController>(this)] {
                   if (BandAidController* bandAid = self.Get()) bandAid->SetMotionTime(bandAid->wiggle / ANIMATION_TIME);
                 });

@@ -82,6 +82,7 @@ void Cut::PulsePiece(int index) {
   const engine::Vec3 scale = piece->transform.LocalScale();
   pulse = engine::DoScale(piece->transform, scale * PULSE_SCALE, PULSE_TIME)
               .SetLoops(-1, engine::ELoopType::Yoyo)
+              .SetLink(*this)
               .SetEase(engine::EEase::InOutSine)
               .OnKill([ref = engine::Ref<engine::SceneObject>(piece), scale] {
                 if (engine::SceneObject* p = ref.Get()) p->transform.SetLocalScale(scale);

@@ -18,9 +18,8 @@ void ShaveLine::Start() {
               .Append(engine::DoColor(*renderer, color, white, PULSE_STEP))
               .Append(engine::DoColor(*renderer, color, targetColor, PULSE_STEP))
               .Append(engine::DoColor(*renderer, color, white, PULSE_STEP))
-              .SetLoops(-1);
+              .SetLoops(-1)
+              .SetLink(*this);
 }
-
-void ShaveLine::OnDestroy() { pulse.Kill(); }
 
 }  // namespace Orvanta

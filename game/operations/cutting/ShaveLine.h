@@ -19,7 +19,6 @@ class ShaveLine : public engine::Component {
   engine::Color targetColor{1.0f};
 
   void Start() override;
-  void OnDestroy() override;
 
  private:
   engine::Ref<engine::Renderer> meshRenderer;

@@ -51,7 +51,8 @@ void InjectionPointPainter::OnOperationStart(EOperationType type) {
         engine::TweenTarget(own, *renderer), [&own] { return own.GetColor(COLOR_MULTIPLY, engine::Color(1.0f)); },
         [&own](engine::Color c) { own.SetColor(COLOR_MULTIPLY, c); }, to, PULSE_TIME);
   };
-  colorChangeSequence = engine::NewSequence().Append(tint(engine::Color(1.0f))).Append(tint(startColor)).SetLoops(-1);
+  colorChangeSequence =
+      engine::NewSequence().Append(tint(engine::Color(1.0f))).Append(tint(startColor)).SetLoops(-1).SetLink(*this);
 }
 
 void InjectionPointPainter::StopSwap() {

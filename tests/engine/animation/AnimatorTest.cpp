@@ -216,10 +216,18 @@ TEST_F(AnimatorTest, ParameterLogKeepsEveryWriteInOrder) {
       {K::Bool, "Sad", 1},     {K::Trigger, "Wave", 1}, {K::Int, "Mood", 3}, {K::Float, "Pain", 0.25f},
       {K::Trigger, "Wave", 0}, {K::Float, "Sad", 1},    {K::Bool, "Sad", 0},
   };
-  EXPECT_EQ(animator.ParameterLog(), expected);
+  EXPECT_EQ(std::vector(animator.ParameterLog().begin(), animator.ParameterLog().end()), expected);
   EXPECT_TRUE(Log::Contains("'Sad' is a bool parameter, not a float"));
   animator.ClearParameterLog();
   EXPECT_TRUE(animator.ParameterLog().empty());
+}
+
+// A long play writes parameters every frame: the log keeps the latest writes, oldest first.
+TEST_F(AnimatorTest, ParameterLogKeepsTheLatestWritesUpToItsLimit) {
+  for (size_t i = 0; i <= Animator::PARAMETER_LOG_LIMIT; ++i) animator.SetFloat("Pain", static_cast<float>(i));
+  ASSERT_EQ(animator.ParameterLog().size(), Animator::PARAMETER_LOG_LIMIT);
+  EXPECT_EQ(animator.ParameterLog().front().value, 1.0f) << "the first write went";
+  EXPECT_EQ(animator.ParameterLog().back().value, static_cast<float>(Animator::PARAMETER_LOG_LIMIT));
 }
 
 TEST_F(AnimatorTest, UndeclaredParameterIsKeptAndWarnedAboutOnce) {

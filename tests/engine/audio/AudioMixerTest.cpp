@@ -67,6 +67,18 @@ TEST(AudioMixer, ThreeOverlappingCuesPlayOnThreeVoices) {
   EXPECT_LT(mixer.Played()[0].sequence, mixer.Played()[2].sequence);
 }
 
+TEST(AudioMixer, ALongRunKeepsTheLatestPlays) {
+  AudioMixer mixer;
+  const auto clip = ConstantClip("cue", 0.01, 0.1f);
+  for (size_t i = 0; i < AudioMixer::RECORDS_KEPT + 5; ++i) {
+    mixer.PlayOneShot(clip);
+    mixer.Advance(0.02);
+  }
+  ASSERT_EQ(mixer.Played().size(), AudioMixer::RECORDS_KEPT);
+  EXPECT_EQ(mixer.Played().front().sequence, 6u);
+  EXPECT_EQ(mixer.Played().back().sequence, AudioMixer::RECORDS_KEPT + 5);
+}
+
 TEST(AudioMixer, FinishedVoiceIsNotPlayingAndPlaysAgain) {
   AudioMixer mixer;
   const AudioVoiceHandle voice = mixer.CreateVoice();

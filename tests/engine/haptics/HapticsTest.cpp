@@ -36,7 +36,7 @@ TEST_F(HapticsTest, DeliveredImpactsAreRecordedInOrderWithTheirTime) {
   gameTime = 1.5;
   haptics.Impact(EImpact::Heavy);
 
-  const std::vector<Haptics::Record>& recorded = haptics.Recorded();
+  const auto& recorded = haptics.Recorded();
   ASSERT_EQ(recorded.size(), 2u);
   EXPECT_EQ(recorded[0].impact, EImpact::Medium);
   EXPECT_EQ(recorded[1].impact, EImpact::Heavy);
@@ -53,6 +53,14 @@ TEST_F(HapticsTest, ClearingTheRecordKeepsCountingOn) {
   haptics.Impact(EImpact::Heavy);
   ASSERT_EQ(haptics.Recorded().size(), 1u);
   EXPECT_EQ(haptics.Recorded()[0].sequence, 2u);
+}
+
+TEST_F(HapticsTest, ALongRunKeepsTheLatestImpacts) {
+  for (size_t i = 0; i < Haptics::RECORDS_KEPT + 5; ++i) haptics.Impact(EImpact::Medium);
+  ASSERT_EQ(haptics.Recorded().size(), Haptics::RECORDS_KEPT);
+  EXPECT_EQ(haptics.Recorded().front().sequence, 6u);
+  EXPECT_EQ(haptics.Recorded().back().sequence, Haptics::RECORDS_KEPT + 5);
+  EXPECT_EQ(felt.size(), Haptics::RECORDS_KEPT + 5);
 }
 
 TEST(Haptics, WorksWithoutADevice) {

@@ -84,6 +84,17 @@ TEST_F(OfflineAnalyticsTest, EventsAreWrittenOneValidJsonObjectALine) {
   EXPECT_EQ(analytics->Recorded()[1].parameters.at("kind"), "station");
 }
 
+TEST_F(OfflineAnalyticsTest, ALongRunKeepsTheLatestEventsInMemoryAndEveryOneInTheFile) {
+  const size_t written = OfflineAnalytics::RECORDS_KEPT + 10;
+  for (size_t i = 1; i <= written; ++i) analytics->LevelStarted(std::to_string(i));
+
+  EXPECT_EQ(Lines().size(), written);
+  const auto& recorded = analytics->Recorded();
+  ASSERT_EQ(recorded.size(), OfflineAnalytics::RECORDS_KEPT);
+  EXPECT_EQ(recorded.front().sequence, 11u);
+  EXPECT_EQ(recorded.back().parameters.at("level_id"), std::to_string(written));
+}
+
 TEST_F(OfflineAnalyticsTest, ALaterRunAppendsToTheSameFile) {
   analytics->CustomEvent("first_run", {});
   Restart();

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/tween/TweenManager.h"
 #include "game/tools/GuideLine.h"
 
 namespace {
@@ -83,6 +84,18 @@ TEST_F(GuideLineTest, ThePulseRunsOnWhileHidden) {
   world.Run(2);  // 2.5 s: low again
   line.Enable(Vec2(0, -1), 1.0f);
   EXPECT_NEAR(Fade(line), 0.3f, 1e-4f);
+}
+
+TEST_F(GuideLineTest, ThePulseEndsWithItsLine) {
+  GuideLine& first = AddLine("First cut");
+  GuideLine& second = AddLine("Second cut");
+  world.Step();
+  TweenManager& tweens = world.Service<TweenManager>();
+  EXPECT_EQ(tweens.ActiveCount(), 2);
+  world.Destroy(first.gameObject);
+  world.Run(2);
+  EXPECT_EQ(tweens.ActiveCount(), 1);
+  EXPECT_NE(Fade(second), -1.0f);
 }
 
 TEST_F(GuideLineTest, EachLineFadesThroughItsOwnOpacity) {
