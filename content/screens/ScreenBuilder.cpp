@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <set>
 #include <utility>
 #include <vector>
@@ -26,6 +27,8 @@ using namespace engine;
 namespace {
 
 constexpr float SHINE_INSET = 12.0f;
+constexpr double MAX_SECONDS = 10.0;
+constexpr double MAX_RADIUS = 400.0;
 
 enum class EKind { Rect, Group, Canvas, Panel, Image, Text, Button };
 enum class EShape { Rounded, Circle };
@@ -112,16 +115,44 @@ Vec2 OutlineDistance(const NodeReader& n, const std::string& field, float def) {
   return Vec2(value.AsFloat(), -value.AsFloat());
 }
 
+// The screen as the canvas lays it out at its reference size, one canvas unit per pixel.
+RectTransform::Pose ScreenPose(Vec2 screen) {
+  RectTransform::Pose pose;
+  pose.rect = Rect{-screen.x * 0.5f, -screen.y * 0.5f, screen.x, screen.y};
+  pose.toScreen = glm::mat3(1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, screen.x * 0.5f, screen.y * 0.5f, 1.0f);
+  return pose;
+}
+
+std::string Point(Vec2 p) {
+  return "[" + std::to_string(static_cast<int>(std::lround(p.x))) + ", " +
+         std::to_string(static_cast<int>(std::lround(p.y))) + "]";
+}
+
+// A button off the screen or without a size could never be pressed: a START button placed so
+// would leave the level unplayable.
+void CheckPressable(const JsonReader& own, const RectTransform::Pose& pose, Vec2 screen) {
+  const std::array<Vec2, 4> corners = pose.Corners();  // bottom-left, top-left, top-right, bottom-right
+  const bool flat = !(pose.rect.width > 0.0f && pose.rect.height > 0.0f) ||
+                    !(glm::length(corners[3] - corners[0]) >= 1.0f) || !(glm::length(corners[1] - corners[0]) >= 1.0f);
+  if (flat) own.Fail("size", "a button needs a size to press (scaled, at least a pixel each way)");
+  const Vec2 middle = pose.ToScreen(pose.rect.Center());
+  if (!Rect{0.0f, 0.0f, screen.x, screen.y}.Contains(middle))
+    own.Fail("position", "the button's middle lands at " + Point(middle) + ", off the " + Point(screen) +
+                             " screen, where it could never be pressed");
+}
+
 class Builder {
  public:
-  Builder(World& world, ScreenStyle& style) : world_(world), style_(style) {}
+  Builder(World& world, ScreenStyle& style, Vec2 screen) : world_(world), style_(style), screen_(screen) {}
 
   void Children(const JsonReader& reader, SceneObject& parent, std::set<std::string> names) {
-    for (const JsonReader& child : reader.OptionalArray("children")) Node(child, parent, names);
+    const RectTransform::Pose pose = ScreenPose(screen_);
+    for (const JsonReader& child : reader.OptionalArray("children")) Node(child, parent, pose, names);
   }
 
  private:
-  void Node(const JsonReader& own, SceneObject& parent, std::set<std::string>& siblings) {
+  void Node(const JsonReader& own, SceneObject& parent, const RectTransform::Pose& parentPose,
+            std::set<std::string>& siblings) {
     const std::string name = own.String("name");
     if (name.empty() || name.find('/') != std::string::npos) own.Fail("name", "expected a name without '/'");
     if (!siblings.insert(name).second) own.Fail("name", "'" + name + "' is already the name of a sibling");
@@ -136,7 +167,11 @@ class Builder {
 
     SceneObject& object = world_.CreateObject(name, &parent);
     object.SetActive(n.Bool("active", true));
-    Place(n, object.AddComponent<RectTransform>());
+    RectTransform& rect = object.AddComponent<RectTransform>();
+    Place(n, rect);
+    // A nested canvas lays out over the whole screen again.
+    const RectTransform::Pose pose = info.kind == EKind::Canvas ? ScreenPose(screen_) : rect.LayOutIn(parentPose);
+    if (info.kind == EKind::Button) CheckPressable(own, pose, screen_);
     std::set<std::string> childNames;
     switch (info.kind) {
       case EKind::Rect: break;
@@ -154,7 +189,7 @@ class Builder {
       case EKind::Button: ButtonNode(n, object, childNames); break;
     }
     Animate(n, object);
-    for (const JsonReader& child : own.OptionalArray("children")) Node(child, object, childNames);
+    for (const JsonReader& child : own.OptionalArray("children")) Node(child, object, pose, childNames);
   }
 
   static const KindInfo& KindOf(const NodeReader& n) {
@@ -209,7 +244,7 @@ class Builder {
   }
 
   void Panel(const NodeReader& n, SceneObject& object) {
-    const float radius = n.Float("radius", 40.0f);
+    const float radius = Radius(n, 40.0f);
     AddShadow(n, object, radius);
     Image& image = object.AddComponent<Image>();
     image.sprite = style_.RoundedRect(radius);
@@ -226,7 +261,7 @@ class Builder {
       image.sprite = style_.ReadSprite(n.From("sprite"), "sprite");
     } else if (n.Has("shape")) {
       if (n.From("shape").OneOf("shape", SHAPES) == EShape::Rounded) {
-        image.sprite = style_.RoundedRect(n.Float("radius", 40.0f));
+        image.sprite = style_.RoundedRect(Radius(n, 40.0f));
         image.type = EImageType::Sliced;
       } else {
         image.sprite = style_.Circle();
@@ -258,7 +293,7 @@ class Builder {
   }
 
   void ButtonNode(const NodeReader& n, SceneObject& object, std::set<std::string>& childNames) {
-    const float radius = n.Float("radius", 48.0f);
+    const float radius = Radius(n, 48.0f);
     const float lip = n.Float("lipHeight", 14.0f);
     const Color body = n.Color("color", Color(1.0f));
     AddShadow(n, object, radius);
@@ -285,7 +320,7 @@ class Builder {
     button.targetGraphic = &image;
     button.interactable = n.Bool("interactable", true);
     button.cancel = n.Bool("cancel", false);
-    button.pressedScale = n.Float("pressedScale", 0.92f);
+    button.pressedScale = n.Has("pressedScale") ? Bounded(n, "pressedScale", 0.1, 2.0) : 0.92f;
     button.colors.pressed = Color(0.86f, 0.86f, 0.86f, 1.0f);
     button.colors.disabled = Color(0.72f, 0.72f, 0.76f, 1.0f);  // opaque, so the lip never shows through
 
@@ -334,8 +369,10 @@ class Builder {
       const JsonReader appear = n.Object("appear");
       appear.OnlyFields({"type", "duration", "delay", "ease", "from"});
       animator.appear = appear.OneOf("type", Appears());
-      animator.appearDuration = appear.OptionalFloat("duration", animator.appearDuration);
-      animator.appearDelay = appear.OptionalFloat("delay", 0.0f);
+      // Seconds: a screen that took minutes to appear would hold back what it offers.
+      animator.appearDuration =
+          static_cast<float>(appear.OptionalNumberIn("duration", animator.appearDuration, 0.0, MAX_SECONDS));
+      animator.appearDelay = static_cast<float>(appear.OptionalNumberIn("delay", 0.0, 0.0, MAX_SECONDS));
       animator.appearEase = appear.Has("ease") ? appear.OneOf("ease", Eases())
                                                : (animator.appear == EAppear::Pop ? EEase::OutBack : EEase::OutCubic);
       animator.slideFrom = appear.OptionalVec2("from", animator.slideFrom);
@@ -345,14 +382,25 @@ class Builder {
       if (n.From("pulse").Value("pulse").IsObject()) {
         const JsonReader pulse = n.Object("pulse");
         pulse.OnlyFields({"scale", "period"});
-        animator.pulseScale = pulse.OptionalFloat("scale", animator.pulseScale);
-        animator.pulsePeriod = pulse.OptionalPositive("period", animator.pulsePeriod);
+        animator.pulseScale = static_cast<float>(pulse.OptionalNumberIn("scale", animator.pulseScale, 0.1, 3.0));
+        animator.pulsePeriod =
+            static_cast<float>(pulse.OptionalNumberIn("period", animator.pulsePeriod, 0.05, MAX_SECONDS));
       }
     }
   }
 
+  static float Bounded(const NodeReader& n, const std::string& field, double min, double max) {
+    return static_cast<float>(n.From(field).NumberIn(field, min, max));
+  }
+
+  // The corner is drawn into a texture twice its size: a radius of thousands would not fit in memory.
+  static float Radius(const NodeReader& n, float def) {
+    return n.Has("radius") ? Bounded(n, "radius", 0.0, MAX_RADIUS) : def;
+  }
+
   World& world_;
   ScreenStyle& style_;
+  Vec2 screen_;
 };
 
 }  // namespace
@@ -369,8 +417,9 @@ SceneObject& ScreenBuilder::Build(World& world, const JsonReader& descriptor, Sc
   root.SetActive(false);
   try {
     root.AddComponent<RectTransform>();
-    root.AddComponent<Canvas>().sortingOrder = descriptor.OptionalInt("sortingOrder", 0);
-    Builder(world, style).Children(descriptor, root, {});
+    Canvas& canvas = root.AddComponent<Canvas>();
+    canvas.sortingOrder = descriptor.OptionalInt("sortingOrder", 0);
+    Builder(world, style, canvas.referenceResolution).Children(descriptor, root, {});
   } catch (...) {
     world.DestroyImmediate(root);
     throw;

@@ -11,6 +11,11 @@ namespace engine {
 
 namespace {
 
+// A number a float holds: 1e300 would turn into infinity and spread through everything built from it.
+bool FitsFloat(const nlohmann::json& number) {
+  return std::abs(number.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
 // The reader's value as an array of `min` to `max` numbers.
 std::vector<float> Numbers(const JsonReader& r, size_t min, size_t max, const char* expected) {
   const nlohmann::json& json = r.Json();
@@ -18,6 +23,7 @@ std::vector<float> Numbers(const JsonReader& r, size_t min, size_t max, const ch
   std::vector<float> numbers;
   for (const nlohmann::json& item : json) {
     if (!item.is_number()) r.Fail(expected);
+    if (!FitsFloat(item)) r.Fail("number out of range");
     numbers.push_back(item.get<float>());
   }
   return numbers;
@@ -108,6 +114,7 @@ int JsonReader::AsInt() const {
 
 float JsonReader::AsFloat() const {
   if (!node->is_number()) Fail("expected a number");
+  if (!FitsFloat(*node)) Fail("number out of range");
   return node->get<float>();
 }
 

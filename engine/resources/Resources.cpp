@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/resources/ContentError.h"
+#include "engine/resources/JsonParse.h"
 
 namespace engine {
 
@@ -102,17 +103,6 @@ std::string ReadFile(const Located& located) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-nlohmann::json ParseJson(const std::string& text, const std::string& shown) {
-  try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    // Drop the library's "[json.exception.parse_error.101] " prefix; keep line, column and reason.
-    const std::string what = e.what();
-    const size_t start = what.find("] ");
-    throw ContentError(shown, "", start == std::string::npos ? what : what.substr(start + 2));
-  }
 }
 
 // The JSON of every *.json of a folder with the name it is shown by, in natural order.

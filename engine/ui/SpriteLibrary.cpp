@@ -233,8 +233,9 @@ void IconPainter::DrawShape(VectorCanvas& canvas, const JsonReader& shape, const
   switch (type) {
     case EShape::Shadow:
       shape.OnlyFields({"type", "offset", "blur", "color"});
-      canvas.AddShadow(s * shape.OptionalVec2("offset", Vec2(0.0f, -0.02f)), s * shape.OptionalFloat("blur", 0.02f),
-                       shape.Color("color"));
+      // The blur is a fraction of the icon: a negative or huge one has no kernel to draw with.
+      canvas.AddShadow(s * shape.OptionalVec2("offset", Vec2(0.0f, -0.02f)),
+                       s * static_cast<float>(shape.OptionalNumberIn("blur", 0.02, 0.0, 1.0)), shape.Color("color"));
       return;
     case EShape::Outline:
       shape.OnlyFields({"type", "width", "color"});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/sounds/CueLibrary.h"
+#include "engine/audio/ClipWarmUp.h"
 #include "engine/resources/ContentError.h"
 #include "engine/resources/Resources.h"
 #include "tests/game/feedback/FeedbackRig.h"
@@ -67,6 +68,27 @@ TEST_F(CueLibraryTest, TheSoundPlayerGetsOneAudibleCueForEveryAudioType) {
   EXPECT_EQ(Mixer().Played()[0].clipName, "StageSuccess");
 }
 
+// Start-up only reads the descriptions; a cue played before the warm-up has made it still plays,
+// with the very samples the warm-up would have made.
+TEST_F(CueLibraryTest, CuesAreMadeAfterTheFirstFrameOrWhenFirstPlayed) {
+  const AudioManager& manager = content::CueLibrary::BuildSoundPlayer(world);
+  for (const auto& item : manager.AudioItems) EXPECT_FALSE(item->AudioClip.IsReady()) << ToString(item->AudioType);
+
+  AudioManager::Instance->PlayAudio(AudioType::SkipButton, false);
+  ASSERT_EQ(Mixer().Played().size(), 1u);
+  EXPECT_EQ(Mixer().Played()[0].clipName, "SkipButton");
+  EXPECT_TRUE(AudioManager::Instance->IsAudioPlaying(AudioType::SkipButton));
+  EXPECT_FALSE(AudioManager::Instance->IsAudioPlaying(AudioType::LevelEnd));
+
+  world.Step();
+  world.Service<engine::ClipWarmUp>().Finish();
+  for (const auto& item : manager.AudioItems) {
+    ASSERT_TRUE(item->AudioClip.IsReady()) << ToString(item->AudioType);
+    EXPECT_EQ(item->AudioClip->samples, content::CueLibrary::Synthesize(item->AudioType)->samples)
+        << ToString(item->AudioType) << " sounds the same whoever made it";
+  }
+}
+
 TEST_F(CueLibraryTest, TheCueFolderHoldsExactlyOneFilePerAudioType) {
   std::set<std::string> files;
   for (const auto& entry : fs::directory_iterator(SOURCE_ASSETS + "/" + content::CueLibrary::CUE_FOLDER))
@@ -101,7 +123,7 @@ TEST_F(BrokenCueTest, AMissingOrBadCueNamesItsFileAndField) {
   };
   const Case cases[] = {
       {"no file", nullptr, "", "file not found"},
-      {"not JSON", "{ \"duration\": ", "", "parse error"},
+      {"not JSON", "{ \"duration\": ", "duration", "parse error"},
       {"no duration", R"({"layers": [{"wave": "sine", "frequency": 440}]})", "duration", "missing"},
       {"misspelt field", R"({"duration": 0.1, "layers": [{"wave": "sine", "frequency": 440, "gian": 1}]})",
        "layers[0].gian", "unknown field"},
@@ -122,6 +144,20 @@ TEST_F(BrokenCueTest, AMissingOrBadCueNamesItsFileAndField) {
       EXPECT_NE(e.Message().find(c.messagePart), std::string::npos) << c.name << ": " << e.what();
     }
   }
+}
+
+TEST_F(BrokenCueTest, ABadDescriptionStopsStartUpThoughNoCueIsMadeYet) {
+  for (const AudioType type : ALL_AUDIO_TYPES)
+    WriteCue(ToString(type), R"({"duration": 0.05, "layers": [{"wave": "sine", "frequency": 440}]})");
+  WriteCue("StageSuccess", R"({"duration": 0.05, "layers": [{"wave": "sine", "frequency": 440, "gian": 1}]})");
+  try {
+    content::CueLibrary::BuildSoundPlayer(world);
+    ADD_FAILURE() << "no error";
+  } catch (const engine::ContentError& e) {
+    EXPECT_EQ(e.File(), "sounds/cues/StageSuccess.json");
+    EXPECT_EQ(e.Field(), "layers[0].gian");
+  }
+  EXPECT_EQ(world.Find("AudioManager"), nullptr);
 }
 
 TEST_F(BrokenCueTest, BuildingTheSoundPlayerStopsAtTheFirstMissingCue) {
