@@ -1,7 +1,9 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "engine/core/World.h"
+#include "platform/RenderQuality.h"
 
 namespace platform {
 
@@ -12,6 +14,7 @@ struct PlatformOptions {
   int windowWidth = 540;
   int windowHeight = 960;
   std::string title = "Orchard ER";
+  std::optional<ERenderQuality> quality;  // forced; otherwise chosen from the GL renderer and frame times
 };
 
 // What the program needs from the operating system: events in, frames and sound out.

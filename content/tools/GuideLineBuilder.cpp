@@ -50,6 +50,7 @@ Orvanta::GuideLine& GuideLineBuilder::Build(World& world, SceneObject* parent, s
   renderer.receiveShadows = false;
   auto material = std::make_shared<Material>(EShader::Unlit, "GuideLine");
   material->transparent = true;
+  material->doubleSided = true;  // a strip on the skin, seen from whichever side the camera is on
   material->renderQueue = Material::DefaultRenderQueue(EShader::Transparent);
   material->SetColor(Material::COLOR, color);
   material->SetTexture(Material::MAIN_TEX, DashTexture());

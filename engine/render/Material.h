@@ -37,6 +37,8 @@ class Material {
   EShader shader = EShader::Toon;
   int renderQueue = 2000;  // drawn in ascending order
   bool transparent = false;
+  // Open surfaces seen from both sides (guide lines, sheets); closed meshes show only their front.
+  bool doubleSided = false;
 
   Material() = default;
   // Render queue and transparency follow the shader kind.

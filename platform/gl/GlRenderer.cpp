@@ -38,12 +38,74 @@ bool IsTransparent(const Material& m) {
          m.GetColor(Material::COLOR).a < 0.999f;
 }
 
+// The six planes of a view-projection's clip volume (OpenGL's -w..w depth), inward facing.
+struct Frustum {
+  Vec4 planes[6];
+  explicit Frustum(const Mat4& viewProj) {
+    const glm::mat4 m = glm::transpose(viewProj);
+    for (int axis = 0; axis < 3; ++axis) {
+      planes[axis * 2] = m[3] + m[axis];
+      planes[axis * 2 + 1] = m[3] - m[axis];
+    }
+  }
+  bool Sees(const Bounds& b) const {
+    for (const Vec4& p : planes) {
+      const Vec3 n(p);
+      if (glm::dot(n, b.center) + glm::dot(glm::abs(n), b.extents) + p.w < 0.0f) return false;
+    }
+    return true;
+  }
+};
+
+// The sideways extent (left, right, bottom, top in the light's view) of the shadow box: what the view
+// sees within the shadow distance, within the square of `radius` around the focus, on a coarse grid
+// so that small camera moves keep the same box (and the same map).
+Vec4 ShadowSide(const RenderView& view, const Mat4& lightView, float radius, float distance) {
+  const Mat4 toWorld = glm::inverse(view.projection * view.view);
+  Vec2 lo(radius), hi(-radius);
+  for (int corner = 0; corner < 4; ++corner) {
+    const Vec2 ndc(corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f);
+    const Vec4 n = toWorld * Vec4(ndc, -1.0f, 1.0f), f = toWorld * Vec4(ndc, 1.0f, 1.0f);
+    const Vec3 nearPoint = Vec3(n) / n.w, farPoint = Vec3(f) / f.w;
+    const Vec3 ray = farPoint - nearPoint;
+    const float along = glm::dot(ray, view.forward);
+    const float reach = along > 0.0f ? std::min(1.0f, distance / along) : 1.0f;
+    for (const Vec3 p : {nearPoint, nearPoint + ray * reach}) {
+      const Vec2 q(lightView * Vec4(p, 1.0f));
+      lo = glm::min(lo, q);
+      hi = glm::max(hi, q);
+    }
+  }
+  const float step = radius / 16.0f;
+  lo = glm::max(glm::floor(lo / step) * step, Vec2(-radius));
+  hi = glm::min(glm::ceil(hi / step) * step, Vec2(radius));
+  if (hi.x <= lo.x || hi.y <= lo.y) return Vec4(-radius, radius, -radius, radius);
+  return Vec4(lo.x, hi.x, lo.y, hi.y);
+}
+
+// The box a caster's shadow can fall in: the caster stretched away from the light.
+Bounds ShadowVolume(Bounds caster, Vec3 towardLight, float reach) {
+  Bounds swept = caster;
+  swept.center -= towardLight * reach;
+  swept.Encapsulate(caster);
+  return swept;
+}
+
+// Blend shapes move vertices past the rest pose's box: allow for that before leaving a mesh out.
+Bounds CullingBounds(const Renderer& r) {
+  Bounds b = r.WorldBounds();
+  const bool shaped = r.DrawnMesh()->BlendShapeCount() > 0;
+  b.extents = b.extents * (shaped ? 1.5f : 1.05f) + Vec3(0.01f);
+  return b;
+}
+
 }  // namespace
 
 GlRenderer::GlRenderer()
     : scene_("scene", shaders::SCENE_VS, shaders::SCENE_FS),
       depth_("depth", shaders::DEPTH_VS, shaders::DEPTH_FS),
       quad_("quad", shaders::QUAD_VS, shaders::QUAD_FS),
+      smooth_("smooth", shaders::SMOOTH_VS, shaders::SMOOTH_FS),
       white_(std::make_shared<Texture>(1, 1, Color(1.0f))),
       dot_(SoftDot()) {
   glGenVertexArrays(1, &quadVao_);
@@ -58,6 +120,7 @@ GlRenderer::GlRenderer()
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
   glBindVertexArray(0);
+  glGenVertexArrays(1, &emptyVao_);
   EnsureShadowMap();
 }
 
@@ -74,18 +137,35 @@ GlRenderer::~GlRenderer() {
   }
   glDeleteFramebuffers(1, &shadowFbo_);
   glDeleteTextures(1, &shadowTex_);
+  ReleaseSceneTarget();
+  if (previousFrame_) glDeleteSync(previousFrame_);
+  glDeleteVertexArrays(1, &emptyVao_);
   glDeleteVertexArrays(1, &quadVao_);
   glDeleteBuffers(1, &quadVbo_);
 }
 
+void GlRenderer::SetQuality(const RenderQualitySettings& quality) {
+  quality_ = quality;
+  EnsureShadowMap();
+}
+
 void GlRenderer::EnsureShadowMap() {
-  if (shadowFbo_) return;
+  if (shadowFbo_ && shadowSize_ == quality_.shadowMapSize) return;
+  if (shadowFbo_) {
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &shadowTex_);
+  }
+  shadowSize_ = quality_.shadowMapSize;
+  shadowValid_ = false;
   glGenTextures(1, &shadowTex_);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
                nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  // Compared in hardware: one filtered lookup gives four depth tests.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glGenFramebuffers(1, &shadowFbo_);
@@ -96,11 +176,84 @@ void GlRenderer::EnsureShadowMap() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GlRenderer::ReleaseSceneTarget() {
+  SceneTarget& t = sceneTarget_;
+  if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+  if (t.texture) glDeleteTextures(1, &t.color);
+  else if (t.color) glDeleteRenderbuffers(1, &t.color);
+  if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+  if (t.resolveFbo) glDeleteFramebuffers(1, &t.resolveFbo);
+  if (t.resolveColor) glDeleteRenderbuffers(1, &t.resolveColor);
+  t = SceneTarget{};
+}
+
+void GlRenderer::EnsureSceneTarget() {
+  const bool texture = quality_.samples == 0 && quality_.edgeSmoothing;
+  const int samples = quality_.samples;
+  SceneTarget& t = sceneTarget_;
+  if (!texture && samples == 0) {
+    ReleaseSceneTarget();
+    return;
+  }
+  if (t.fbo && t.width == width_ && t.height == height_ && t.samples == samples && t.texture == texture) return;
+  ReleaseSceneTarget();
+  t.width = width_;
+  t.height = height_;
+  t.samples = samples;
+  t.texture = texture;
+  glGenFramebuffers(1, &t.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  if (texture) {
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+  } else {
+    glGenRenderbuffers(1, &t.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width_, height_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+  }
+  glGenRenderbuffers(1, &t.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width_, height_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (!texture) {
+    // Resolving needs the same format on both sides, which the screen's may not have: resolve
+    // into a plain target of the scene's own format, then copy that to the screen.
+    glGenFramebuffers(1, &t.resolveFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.resolveFbo);
+    glGenRenderbuffers(1, &t.resolveColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.resolveColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.resolveColor);
+    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+  if (!complete) {
+    // The driver cannot make this target: draw straight to the screen instead.
+    ReleaseSceneTarget();
+    quality_.samples = 0;
+    quality_.edgeSmoothing = false;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void GlRenderer::BeginFrame(int width, int height, Color clear) {
   ++frame_;
   drawCalls_ = 0;
+  triangles_ = 0;
+  shadowTriangles_ = 0;
+  meshUploads_ = 0;
+  shadowPasses_ = 0;
   width_ = std::max(1, width);
   height_ = std::max(1, height);
+  EnsureSceneTarget();
+  screenFbo_ = sceneTarget_.fbo;
   EndTarget();
   glViewport(0, 0, width_, height_);
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
@@ -134,11 +287,51 @@ void GlRenderer::BeginTarget(const std::shared_ptr<Texture>& target, Color clear
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+void GlRenderer::FinishScene() {
+  if (!screenFbo_) return;
+  if (sceneTarget_.texture) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    smooth_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneTarget_.color);
+    glUniform1i(smooth_.Uniform("uScene"), 0);
+    glUniform2f(smooth_.Uniform("uTexel"), 1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++drawCalls_;
+  } else {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneTarget_.resolveFbo);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget_.resolveFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  screenFbo_ = 0;
+  EndTarget();
+}
+
+void GlRenderer::EndFrame() {
+  FinishScene();
+  const GLsync current = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();
+  if (previousFrame_) {
+    glClientWaitSync(previousFrame_, GL_SYNC_FLUSH_COMMANDS_BIT, 5'000'000'000ull);
+    glDeleteSync(previousFrame_);
+  }
+  previousFrame_ = current;
+}
+
 void GlRenderer::EndTarget() {
-  drawFbo_ = 0;
+  drawFbo_ = screenFbo_;
   drawWidth_ = width_;
   drawHeight_ = height_;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
   glViewport(0, 0, width_, height_);
 }
 
@@ -215,6 +408,7 @@ GlRenderer::GpuMesh* GlRenderer::MeshFor(const Renderer& r) {
 }
 
 void GlRenderer::Upload(GpuMesh& g, const Renderer& r) {
+  ++meshUploads_;
   const Mesh& m = *r.DrawnMesh();
   const std::vector<Vec3>& positions = r.DrawnPositions() ? *r.DrawnPositions() : m.positions;
   const std::vector<Vec3>& normals = r.DrawnNormals() ? *r.DrawnNormals() : m.normals;
@@ -254,8 +448,13 @@ void GlRenderer::DrawItemWith(const DrawItem& item, GlShader& shader, bool shado
   glUniformMatrix4fv(shader.Uniform("uModel"), 1, GL_FALSE, &model[0][0]);
   if (!shadowPass) {
     const Material& m = *item.material;
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    const glm::mat3 linear(model);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
     glUniformMatrix3fv(shader.Uniform("uNormalMatrix"), 1, GL_FALSE, &normalMatrix[0][0]);
+    // A mirrored object turns its winding round; open surfaces keep both sides.
+    if (m.doubleSided) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
+    glFrontFace(glm::determinant(linear) < 0.0f ? GL_CCW : GL_CW);
     const Color color = m.GetColor(Material::COLOR);
     glUniform4f(shader.Uniform("uColor"), color.r, color.g, color.b, color.a);
     Color multiply = m.GetColor("_ColorMultiply", Color(1.0f));
@@ -264,6 +463,7 @@ void GlRenderer::DrawItemWith(const DrawItem& item, GlShader& shader, bool shado
     glUniform1f(shader.Uniform("uOpacity"), Opacity(m));
     glUniform1f(shader.Uniform("uMetallic"), m.GetFloat("_Metallic", 0.0f));
     glUniform1f(shader.Uniform("uUnlit"), m.shader == EShader::Unlit ? 1.0f : 0.0f);
+    glUniform1f(shader.Uniform("uReceiveShadows"), item.renderer->receiveShadows ? 1.0f : 0.0f);
     const Vec2 st = m.GetTextureScale(Material::MAIN_TEX), off = m.GetTextureOffset(Material::MAIN_TEX);
     glUniform4f(shader.Uniform("uMainTexST"), st.x, st.y, off.x, off.y);
     glActiveTexture(GL_TEXTURE0);
@@ -279,6 +479,40 @@ void GlRenderer::DrawItemWith(const DrawItem& item, GlShader& shader, bool shado
   glBindVertexArray(item.mesh->vao);
   glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
   ++drawCalls_;
+  (shadowPass ? shadowTriangles_ : triangles_) += item.mesh->indexCount / 3;
+}
+
+void GlRenderer::DrawShadowMap(const std::vector<DrawItem>& casters, const Mat4& lightViewProj) {
+  // The map is kept while the light's box and every caster's pose and shape stay the same.
+  std::vector<CasterState> state;
+  state.reserve(casters.size() + 1);
+  state.push_back({nullptr, lightViewProj, static_cast<std::uint64_t>(shadowSize_)});
+  for (const DrawItem& item : casters)
+    state.push_back({item.renderer, item.renderer->transform.LocalToWorldMatrix(), item.mesh->version});
+  if (shadowValid_ && state == shadowCasters_) return;
+  shadowCasters_ = std::move(state);
+  shadowValid_ = true;
+  ++shadowPasses_;
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, shadowSize_, shadowSize_);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  // Closed casters leave their lit faces out: half the depth fill, and no self-shadowing specks.
+  glCullFace(GL_FRONT);
+  depth_.Use();
+  glUniformMatrix4fv(depth_.Uniform("uLightViewProj"), 1, GL_FALSE, &lightViewProj[0][0]);
+  for (const DrawItem& item : casters) {
+    if (item.material->doubleSided) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
+    glFrontFace(glm::determinant(glm::mat3(item.renderer->transform.LocalToWorldMatrix())) < 0.0f ? GL_CCW : GL_CW);
+    DrawItemWith(item, depth_, true);
+  }
+  glCullFace(GL_BACK);
+  glDisable(GL_CULL_FACE);
+  glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+  glViewport(0, 0, drawWidth_, drawHeight_);
 }
 
 void GlRenderer::DrawScene(World& world, const RenderView& view) {
@@ -291,48 +525,57 @@ void GlRenderer::DrawScene(World& world, const RenderView& view) {
     }
   const Vec3 lightDir = sun ? -sun->transform.Forward() : glm::normalize(Vec3(0.3f, 1.0f, -0.4f));
   const Color lightColor = sun ? sun->color * sun->intensity : Color(1.0f);
+  const bool shadows = view.shadows && sun && sun->castShadows && settings.shadowDistance > 0.0f;
 
-  std::vector<DrawItem> opaque, transparent;
+  // The shadow box: orthographic, around the part of the view within the shadow distance.
+  const float radius = settings.shadowDistance * 0.5f;
+  const Vec3 focus = view.position + view.forward * radius;
+  const Mat4 lightView = glm::lookAtLH(focus + lightDir * radius * 2.0f, focus,
+                                       std::abs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0));
+  const Vec4 side = ShadowSide(view, lightView, radius, settings.shadowDistance);
+  const Mat4 lightProj = glm::orthoLH_NO(side.x, side.y, side.z, side.w, 0.01f, radius * 4.0f);
+  const Mat4 lightViewProj = lightProj * lightView;
+  const Frustum seen(view.projection * view.view), lit(lightViewProj);
+
+  std::vector<DrawItem> opaque, transparent, casters;
   for (Renderer* r : world.FindObjectsOfType<Renderer>()) {
     if (!r->IsActiveAndEnabled() || !(view.cullingMask & (1u << r->gameObject.layer))) continue;
+    const Mesh* mesh = r->DrawnMesh();
+    if (!mesh || mesh->positions.empty() || mesh->indices.empty()) continue;
+    const Bounds bounds = CullingBounds(*r);
+    const bool visible = seen.Sees(bounds);
+    const bool casts =
+        shadows && r->castShadows && lit.Sees(bounds) && seen.Sees(ShadowVolume(bounds, lightDir, radius * 4.0f));
+    if (!visible && !casts) continue;
     GpuMesh* g = MeshFor(*r);
     if (!g) continue;
     const float depth = glm::dot(r->WorldBounds().center - view.position, view.forward);
+    bool castsOnce = casts;
     for (int s = 0; s < std::max(1, r->MaterialCount()); ++s) {
       static const Material kDefault;
       const Material* m = r->SharedMaterial(s) ? r->SharedMaterial(s).get() : &kDefault;
-      (IsTransparent(*m) ? transparent : opaque).push_back({r, m, g, depth});
+      const bool clear = IsTransparent(*m);
+      if (visible) (clear ? transparent : opaque).push_back({r, m, g, depth});
+      // One depth draw per caster: its materials share the mesh.
+      if (castsOnce && !clear) {
+        casters.push_back({r, m, g, depth});
+        castsOnce = false;
+      }
     }
   }
+  // Near to far within a queue: what is hidden fails the depth test before it is shaded.
   std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-    return a.material->renderQueue < b.material->renderQueue;
+    if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+    return a.depth < b.depth;
   });
   std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
     return a.depth > b.depth;
   });
 
-  // Shadow pass: an orthographic box around the part of the view within the shadow distance.
-  const bool shadows = view.shadows && sun && sun->castShadows && settings.shadowDistance > 0.0f;
   if (shadows) {
-    const float radius = settings.shadowDistance * 0.5f;
-    const Vec3 focus = view.position + view.forward * radius;
-    const Mat4 lightView = glm::lookAtLH(focus + lightDir * radius * 2.0f, focus,
-                                         std::abs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0));
-    const Mat4 lightProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.01f, radius * 4.0f);
-    lightViewProj_ = lightProj * lightView;
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, shadowSize_, shadowSize_);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    depth_.Use();
-    glUniformMatrix4fv(depth_.Uniform("uLightViewProj"), 1, GL_FALSE, &lightViewProj_[0][0]);
-    for (const DrawItem& item : opaque)
-      if (item.renderer->castShadows) DrawItemWith(item, depth_, true);
-    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
-    glViewport(0, 0, drawWidth_, drawHeight_);
+    lightViewProj_ = lightViewProj;
+    DrawShadowMap(casters, lightViewProj);
   }
 
   scene_.Use();
@@ -346,6 +589,7 @@ void GlRenderer::DrawScene(World& world, const RenderView& view) {
   glUniform1f(scene_.Uniform("uRim"), settings.rimStrength);
   glUniform1f(scene_.Uniform("uShadowOn"), shadows ? 1.0f : 0.0f);
   glUniform1f(scene_.Uniform("uShadowStrength"), sun ? sun->shadowStrength : 0.0f);
+  glUniform1f(scene_.Uniform("uSoftShadows"), quality_.softShadows ? 1.0f : 0.0f);
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
   glUniform1i(scene_.Uniform("uShadowMap"), 2);
@@ -353,9 +597,9 @@ void GlRenderer::DrawScene(World& world, const RenderView& view) {
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  // Meshes wind clockwise seen from the front; both sides are drawn, the back lit with a flipped normal.
-  glFrontFace(GL_CW);
-  glDisable(GL_CULL_FACE);
+  // Meshes wind clockwise seen from the front; a double-sided material shows its back too, lit
+  // with a flipped normal.
+  glCullFace(GL_BACK);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   for (const DrawItem& item : opaque) DrawItemWith(item, scene_, false);
@@ -363,6 +607,8 @@ void GlRenderer::DrawScene(World& world, const RenderView& view) {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   for (const DrawItem& item : transparent) DrawItemWith(item, scene_, false);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
   DrawParticles(world, view);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "platform/RenderQuality.h"
 #include "platform/gl/GlShader.h"
 
 namespace platform {
@@ -32,6 +33,9 @@ struct QuadVertex {
 
 // Draws the engine's render model with OpenGL 3.3: soft toon lighting from the first directional
 // light with a shadow map, transparent surfaces sorted back to front, particles as camera-facing quads.
+// Only what a view's frustum holds is drawn; closed meshes show their front faces only. The scene of
+// a frame goes into a target of the quality's kind (multisampled, or plain and then edge-smoothed)
+// and lands on the screen at FinishScene, before the UI is drawn over it.
 class GlRenderer {
  public:
   GlRenderer();
@@ -39,7 +43,15 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
+  // The quality's multisampling, edge smoothing and shadow map apply from the next frame on.
+  void SetQuality(const RenderQualitySettings& quality);
+  const RenderQualitySettings& Quality() const { return quality_; }
   void BeginFrame(int width, int height, engine::Color clear);
+  // Puts the frame's scene on the screen (resolving or smoothing it); the UI draws after this.
+  void FinishScene();
+  // Flushes the frame and waits until the one before it is done, so that the driver never queues
+  // frames up (a software rasteriser would otherwise hold ever more of them).
+  void EndFrame();
   void DrawScene(engine::World& world, const RenderView& view);
   // Binds a camera's target texture (made on first use) for the draws that follow, cleared; the
   // view's size is the texture's. EndTarget goes back to the screen.
@@ -58,6 +70,10 @@ class GlRenderer {
   int Width() const { return width_; }
   int Height() const { return height_; }
   int DrawCallsLastFrame() const { return drawCalls_; }
+  long TrianglesLastFrame() const { return triangles_; }  // of the views; the shadow map's apart
+  long ShadowTrianglesLastFrame() const { return shadowTriangles_; }
+  int MeshUploadsLastFrame() const { return meshUploads_; }
+  int ShadowPassesLastFrame() const { return shadowPasses_; }
 
  private:
   struct GpuMesh {
@@ -86,6 +102,21 @@ class GlRenderer {
     GpuMesh* mesh;
     float depth;
   };
+  // What the shadow map was drawn from: redrawn only when the light's box or a caster changes.
+  struct CasterState {
+    const engine::Renderer* renderer;
+    engine::Mat4 model;
+    std::uint64_t version;
+    bool operator==(const CasterState&) const = default;
+  };
+  // The frame's scene before it reaches the screen: multisampled renderbuffers, or a colour texture
+  // for the smoothing pass.
+  struct SceneTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    GLuint resolveFbo = 0, resolveColor = 0;  // multisampled: where it is resolved first
+    int width = 0, height = 0, samples = 0;
+    bool texture = false;
+  };
 
   GpuMesh* MeshFor(const engine::Renderer& r);
   void Upload(GpuMesh& g, const engine::Renderer& r);
@@ -95,15 +126,25 @@ class GlRenderer {
                  const engine::Mat4& viewProj);
   void CollectGarbage();
   void EnsureShadowMap();
+  void EnsureSceneTarget();
+  void ReleaseSceneTarget();
+  void DrawShadowMap(const std::vector<DrawItem>& casters, const engine::Mat4& lightViewProj);
   GLuint Bind(GpuTexture& g, const engine::Texture& t);
 
-  GlShader scene_, depth_, quad_;
+  GlShader scene_, depth_, quad_, smooth_;
+  RenderQualitySettings quality_ = SettingsFor(ERenderQuality::High);
+  SceneTarget sceneTarget_;
+  GLuint screenFbo_ = 0;  // where this frame's scene goes: the scene target, or the screen
+  GLuint emptyVao_ = 0;
+  GLsync previousFrame_ = nullptr;
+  std::vector<CasterState> shadowCasters_;
+  bool shadowValid_ = false;
   std::unordered_map<const void*, GpuMesh> meshes_;
   std::unordered_map<const engine::Texture*, GpuTexture> textures_;
   std::shared_ptr<engine::Texture> white_;
   std::shared_ptr<engine::Texture> dot_;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
-  int shadowSize_ = 2048;
+  int shadowSize_ = 0;
   std::unordered_map<const engine::Texture*, GpuTarget> targets_;
   GLuint drawFbo_ = 0;  // where the scene draws: the screen (0) or a camera's target
   int drawWidth_ = 1, drawHeight_ = 1;
@@ -112,6 +153,9 @@ class GlRenderer {
   int width_ = 1, height_ = 1;
   long frame_ = 0;
   int drawCalls_ = 0;
+  long triangles_ = 0, shadowTriangles_ = 0;
+  int meshUploads_ = 0;
+  int shadowPasses_ = 0;
 };
 
 }  // namespace platform

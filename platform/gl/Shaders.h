@@ -46,9 +46,11 @@ uniform float uOpacity;
 uniform sampler2D uMainTex;
 uniform sampler2D uPaintTex;
 uniform float uHasPaint;
-uniform sampler2D uShadowMap;
+uniform highp sampler2DShadow uShadowMap;
 uniform float uShadowOn;
 uniform float uShadowStrength;
+uniform float uSoftShadows;
+uniform float uReceiveShadows;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -57,16 +59,17 @@ uniform float uMetallic;
 uniform float uRim;
 uniform float uUnlit;
 
+// The map compares in hardware with filtering: one lookup blends four depth tests; the soft kind
+// takes four such lookups around the point.
 float ShadowFactor(vec3 n) {
   vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = 0.0008 + 0.0025 * (1.0 - clamp(dot(n, uLightDir), 0.0, 1.0));
-  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-  float lit = 0.0;
-  for (int x = -1; x <= 1; ++x)
-    for (int y = -1; y <= 1; ++y)
-      lit += (p.z - bias > texture(uShadowMap, p.xy + vec2(float(x), float(y)) * texel).r) ? 0.0 : 1.0;
-  return lit / 9.0;
+  vec3 q = vec3(p.xy, p.z - bias);
+  if (uSoftShadows < 0.5) return texture(uShadowMap, q);
+  vec2 t = 0.75 / vec2(textureSize(uShadowMap, 0));
+  return 0.25 * (texture(uShadowMap, q + vec3(-t.x, -t.y, 0.0)) + texture(uShadowMap, q + vec3(t.x, -t.y, 0.0)) +
+                 texture(uShadowMap, q + vec3(-t.x, t.y, 0.0)) + texture(uShadowMap, q + vec3(t.x, t.y, 0.0)));
 }
 
 void main() {
@@ -85,7 +88,8 @@ void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   float ndl = dot(n, uLightDir);
-  float shadow = mix(1.0, ShadowFactor(n), uShadowOn * uShadowStrength);
+  float shadowWeight = uShadowOn * uShadowStrength * uReceiveShadows;
+  float shadow = shadowWeight > 0.0 ? mix(1.0, ShadowFactor(n), shadowWeight) : 1.0;
   // Soft toon: a wide smooth step between the lit side and the ambient-coloured shaded side.
   float band = smoothstep(-0.05, 0.35, ndl) * shadow;
   vec3 color = albedo.rgb * mix(uAmbient, uLightColor, band);
@@ -139,6 +143,47 @@ void main() {
   if (uAlphaOnly > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
   fragColor = t * vColor;
   if (fragColor.a < 0.003) discard;
+}
+)";
+
+// The edge smoothing pass over the frame's scene: where the luma of the corners differs, blend along
+// the edge; flat areas cost one lookup and four corner lookups.
+inline constexpr const char* SMOOTH_VS = R"(
+out vec2 vUv;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = corner;
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* SMOOTH_FS = R"(
+precision highp float;
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uScene;
+uniform vec2 uTexel;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  vec3 centre = texture(uScene, vUv).rgb;
+  float nw = Luma(texture(uScene, vUv + vec2(-0.5, 0.5) * uTexel).rgb);
+  float ne = Luma(texture(uScene, vUv + vec2(0.5, 0.5) * uTexel).rgb);
+  float sw = Luma(texture(uScene, vUv + vec2(-0.5, -0.5) * uTexel).rgb);
+  float se = Luma(texture(uScene, vUv + vec2(0.5, -0.5) * uTexel).rgb);
+  float m = Luma(centre);
+  float lo = min(m, min(min(nw, ne), min(sw, se)));
+  float hi = max(m, max(max(nw, ne), max(sw, se)));
+  if (hi - lo < max(0.05, hi * 0.125)) {
+    fragColor = vec4(centre, 1.0);
+    return;
+  }
+  vec2 dir = vec2(-((nw + ne) - (sw + se)), (ne + se) - (nw + sw));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
+  vec3 near = 0.5 * (texture(uScene, vUv - dir / 6.0).rgb + texture(uScene, vUv + dir / 6.0).rgb);
+  vec3 far = near * 0.5 + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
+  float lf = Luma(far);
+  fragColor = vec4((lf < lo || lf > hi) ? near : far, 1.0);
 }
 )";
 

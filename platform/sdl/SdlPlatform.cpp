@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <stdexcept>
 
 #include "engine/app/Application.h"
@@ -49,31 +50,24 @@ SdlPlatform::SdlPlatform(const PlatformOptions& options) : options_(options) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+  // The window itself is never multisampled: the renderer multisamples its own scene target when
+  // the quality asks for it, so the choice can follow the measured frame time.
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
                              options.windowHeight, flags);
-  if (!window_) {  // no multisampling available: try again without it
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options.windowWidth, options.windowHeight, flags);
-  }
   if (!window_) throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
   context_ = SDL_GL_CreateContext(window_);
-  if (!context_) {  // some drivers refuse multisampled contexts: try once more without
-    SDL_DestroyWindow(window_);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options.windowWidth, options.windowHeight, flags);
-    context_ = window_ ? SDL_GL_CreateContext(window_) : nullptr;
-  }
   if (!context_) throw std::runtime_error(std::string("OpenGL 3.3 context: ") + SDL_GetError());
   SDL_GL_SetSwapInterval(options.offscreen ? 0 : 1);
   renderer_ = std::make_unique<GlRenderer>();
+  const char* glName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  governor_ = QualityGovernor(options.quality.value_or(GuessQuality(glName ? glName : "")));
+  renderer_->SetQuality(SettingsFor(governor_.Quality()));
+  Log::Debug(std::string("Renderer: ") + (glName ? glName : "unknown") + ", quality " + ToString(governor_.Quality()) +
+             (options.quality ? " (forced)" : ""));
   ui_ = std::make_unique<UiPainter>(*renderer_);
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
     for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i)
@@ -209,6 +203,7 @@ bool SdlPlatform::PumpEvents(World& world) {
 }
 
 void SdlPlatform::RenderFrame(World& world) {
+  const auto start = std::chrono::steady_clock::now();
   RenderView view;
   Color clear;
   const bool hasView = MainView(world, drawableWidth_, drawableHeight_, view, clear);
@@ -224,12 +219,20 @@ void SdlPlatform::RenderFrame(World& world) {
     renderer_->DrawScene(world, view);
     ui_->DrawWorldCanvases(world, view);
   }
+  renderer_->FinishScene();
   ui_->Draw(world);
   if (keepLastFrame) lastFrame = renderer_->ReadPixels();
   if (!capturePath_.empty()) {
     WritePng(capturePath_, renderer_->Width(), renderer_->Height(), renderer_->ReadPixels());
     Log::Debug("Screenshot written: " + capturePath_);
     capturePath_.clear();
+  }
+  renderer_->EndFrame();
+  // Offscreen runs and a forced quality keep theirs, so that pictures repeat.
+  if (!options_.offscreen && !options_.quality &&
+      governor_.Record(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count())) {
+    renderer_->SetQuality(SettingsFor(governor_.Quality()));
+    Log::Debug("Renderer: quality " + ToString(governor_.Quality()) + " from the measured frame time");
   }
   SDL_GL_SwapWindow(window_);
 }

@@ -49,6 +49,7 @@ class SdlPlatform : public Platform {
   unsigned audioDevice_ = 0;
   _SDL_GameController* controller_ = nullptr;
   std::string capturePath_;
+  QualityGovernor governor_{ERenderQuality::High};
   int drawableWidth_ = 1, drawableHeight_ = 1;
   float pixelScaleX_ = 1.0f, pixelScaleY_ = 1.0f;
 };

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "content/meshes/MeshFactory.h"
 #include "engine/camera/Camera.h"
@@ -28,12 +30,13 @@ struct Rgb {
 
 class RenderTest : public ::testing::Test {
  protected:
-  void Open(int w, int h) {
+  void Open(int w, int h, std::optional<platform::ERenderQuality> quality = std::nullopt) {
     Resources::SetRoot(std::string(ORCHARD_BINARY_DIR) + "/assets");
     platform::PlatformOptions o;
     o.offscreen = true;
     o.windowWidth = w;
     o.windowHeight = h;
+    o.quality = quality;
     device = std::make_unique<platform::SdlPlatform>(o);
     world = std::make_unique<World>();
     device->Attach(*world);
@@ -101,6 +104,77 @@ TEST_F(RenderTest, RedSphereIsRedAndItsShadowDarkerThanTheFloorBeside) {
   const Rgb shadow = Pixel(Project(Vec3(0, 0, behind)));
   const Rgb lit = Pixel(Project(Vec3(2.0f, 0, behind)));
   EXPECT_LT(shadow.Sum() + 60, lit.Sum());
+}
+
+// Multisampled, or plain with the edge smoothing pass: both land the same scene on the screen.
+TEST_F(RenderTest, EveryQualityShowsTheSphereAndItsShadow) {
+  for (platform::ERenderQuality quality : {platform::ERenderQuality::Low, platform::ERenderQuality::High}) {
+    TearDown();
+    Open(270, 480, quality);
+    BuildStage();
+    Add("Ball", content::MeshFactory::Sphere(0.5f), Color(0.9f, 0.1f, 0.1f, 1.0f)).transform.SetPosition(Vec3(0, 1, 0));
+    Render("sphere-" + platform::ToString(quality));
+    const Rgb centre = Pixel(Project(Vec3(0, 1.0f, 0)));
+    EXPECT_GT(centre.r, 2 * centre.g) << platform::ToString(quality);
+    const float behind = 1.0f / std::tan(60.0f * DEG2RAD);
+    EXPECT_LT(Pixel(Project(Vec3(0, 0, behind))).Sum() + 60, Pixel(Project(Vec3(2.0f, 0, behind))).Sum())
+        << platform::ToString(quality);
+  }
+}
+
+// Seen from below, the floor shows its back: left out unless its material is double-sided.
+TEST_F(RenderTest, ABackFaceShowsOnlyOnADoubleSidedMaterial) {
+  for (bool doubleSided : {false, true}) {
+    TearDown();
+    Open(270, 480);
+    BuildStage();
+    Camera& camera = *Camera::Main(*world);
+    camera.clearColor = Color(0.0f, 0.0f, 0.0f, 1.0f);
+    camera.transform.SetPosition(Vec3(0, -2.0f, -6));
+    camera.transform.LookAt(Vec3(0, 0, 0));
+    Material& m = floor->GetMaterial();
+    m.shader = EShader::Unlit;
+    m.doubleSided = doubleSided;
+    world->Step();
+    const Rgb below = Pixel(Project(Vec3(0, 0, 0)));
+    if (doubleSided) {
+      EXPECT_GT(below.Sum(), 600);
+    } else {
+      EXPECT_LT(below.Sum(), 30);
+    }
+  }
+}
+
+// The shadow map is drawn again only when a caster moves or changes shape, or the view moves it.
+TEST_F(RenderTest, ShadowMapIsRedrawnOnlyWhenSomethingChanges) {
+  Open(270, 480);
+  BuildStage();
+  MeshRenderer& ball = Add("Ball", content::MeshFactory::Sphere(0.5f), Color(0.9f, 0.1f, 0.1f, 1.0f));
+  ball.transform.SetPosition(Vec3(0, 1, 0));
+  const platform::GlRenderer& renderer = device->Renderer();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int passes;
+    bool ballShaded = false;  // a kept map still shades the frame
+  };
+  const std::vector<Step> steps{
+      {"first frame", [] {}, 1},
+      {"nothing changed", [] {}, 0},
+      {"the ball moved", [&] { ball.transform.SetPosition(Vec3(0.3f, 1, 0)); }, 1},
+      {"still again", [] {}, 0, true},
+      {"the ball's mesh changed", [&] { ball.mesh->MarkChanged(); }, 1},
+      {"the camera moved far", [&] { Camera::Main(*world)->transform.SetPosition(Vec3(3, 2.5f, -6)); }, 1},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    world->Step();
+    EXPECT_EQ(renderer.ShadowPassesLastFrame(), step.passes) << step.what;
+    if (step.ballShaded) {
+      const Rgb centre = Pixel(Project(Vec3(0.3f, 1.0f, 0)));
+      EXPECT_GT(centre.r, 2 * centre.g);
+    }
+  }
 }
 
 TEST_F(RenderTest, BlendShapeChangeMovesTheSilhouette) {

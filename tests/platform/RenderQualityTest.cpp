@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/RenderQuality.h"
+
+using platform::ERenderQuality;
+using platform::QualityGovernor;
+
+namespace {
+
+TEST(RenderQualityTest, FlagTextParsesAndRoundTrips) {
+  EXPECT_EQ(platform::ParseRenderQuality("low"), ERenderQuality::Low);
+  EXPECT_EQ(platform::ParseRenderQuality("high"), ERenderQuality::High);
+  for (const char* bad : {"", "Low", "medium", "high "}) EXPECT_FALSE(platform::ParseRenderQuality(bad)) << bad;
+  for (ERenderQuality q : {ERenderQuality::Low, ERenderQuality::High})
+    EXPECT_EQ(platform::ParseRenderQuality(platform::ToString(q)), q);
+}
+
+TEST(RenderQualityTest, SoftwareRasterisersStartLow) {
+  struct Case {
+    const char* renderer;
+    ERenderQuality expected;
+  };
+  const std::vector<Case> cases{
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", ERenderQuality::Low},
+      {"softpipe", ERenderQuality::Low},
+      {"Google SwiftShader", ERenderQuality::Low},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", ERenderQuality::High},
+      {"NVIDIA GeForce RTX 3060/PCIe/SSE2", ERenderQuality::High},
+      {"", ERenderQuality::High},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::GuessQuality(c.renderer), c.expected) << c.renderer;
+}
+
+TEST(RenderQualityTest, LowSpendsLessThanHigh) {
+  const auto low = platform::SettingsFor(ERenderQuality::Low), high = platform::SettingsFor(ERenderQuality::High);
+  EXPECT_EQ(low.samples, 0);
+  EXPECT_TRUE(low.edgeSmoothing);  // no multisampling, so edges are smoothed after the fact
+  EXPECT_GT(high.samples, 0);
+  EXPECT_LT(low.shadowMapSize, high.shadowMapSize);
+}
+
+// Feeds the governor frames of a given time; returns the quality after each window of frames.
+std::vector<ERenderQuality> Feed(QualityGovernor& g, const std::vector<double>& windowMs) {
+  std::vector<ERenderQuality> after;
+  for (double ms : windowMs) {
+    for (int f = 0; f < QualityGovernor::WINDOW; ++f) g.Record(ms);
+    after.push_back(g.Quality());
+  }
+  return after;
+}
+
+TEST(RenderQualityTest, GovernorFollowsTheMedianFrameTimeAndSettles) {
+  using Q = ERenderQuality;
+  struct Case {
+    const char* name;
+    Q start;
+    std::vector<double> windows;
+    std::vector<Q> expected;
+  };
+  const std::vector<Case> cases{
+      {"fast GPU stays high", Q::High, {5, 16, 16}, {Q::High, Q::High, Q::High}},
+      {"slow frames step down", Q::High, {40, 40}, {Q::Low, Q::Low}},
+      {"light frames at low step up", Q::Low, {4}, {Q::High}},
+      {"middling frames at low stay low", Q::Low, {12, 12}, {Q::Low, Q::Low}},
+      // Down, up, and then it stays where it is even though frames are slow again.
+      {"stops changing after two changes", Q::High, {40, 4, 40, 40}, {Q::Low, Q::High, Q::High, Q::High}},
+  };
+  for (const Case& c : cases) {
+    QualityGovernor g(c.start);
+    EXPECT_EQ(Feed(g, c.windows), c.expected) << c.name;
+  }
+}
+
+TEST(RenderQualityTest, OneSlowFrameInAWindowChangesNothing) {
+  QualityGovernor g(ERenderQuality::High);
+  bool changed = false;
+  for (int f = 0; f < QualityGovernor::WINDOW * 3; ++f) changed |= g.Record(f % 10 == 0 ? 200.0 : 10.0);
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(g.Quality(), ERenderQuality::High);
+}
+
+}  // namespace
