@@ -5,7 +5,8 @@
 
 namespace {
 
-// What start-up pays to synthesize every cue of the game (assets beside the program).
+// What synthesizing every cue of the game costs (assets beside the program): the warm-up after
+// the first frame pays it on its own thread.
 void SynthesizeEveryCue(benchmark::State& state) {
   for (auto _ : state) {
     for (const Orvanta::AudioType type : Orvanta::ALL_AUDIO_TYPES) {
@@ -14,6 +15,16 @@ void SynthesizeEveryCue(benchmark::State& state) {
   }
 }
 BENCHMARK(SynthesizeEveryCue)->Unit(benchmark::kMillisecond);
+
+// What start-up pays for the cues now: every description read and checked, no sample made.
+void DescribeEveryCue(benchmark::State& state) {
+  for (auto _ : state) {
+    for (const Orvanta::AudioType type : Orvanta::ALL_AUDIO_TYPES) {
+      benchmark::DoNotOptimize(content::CueLibrary::Describe(type));
+    }
+  }
+}
+BENCHMARK(DescribeEveryCue)->Unit(benchmark::kMillisecond);
 
 // The dearest single cue: a two-second cutting loop.
 void SynthesizeOneCuttingLoop(benchmark::State& state) {

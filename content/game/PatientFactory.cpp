@@ -1,6 +1,16 @@
 #include "content/game/PatientFactory.h"
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
 #include "content/operations/OperationBinders.h"
+#include "content/operations/StageSurface.h"
 #include "content/patients/PatientBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -43,6 +53,41 @@ void AttachCharacter(PatientParts& parts, Orvanta::Fruit& fruit) {
   }
 }
 
+using PatientTemplate = PatientFactory::PatientTemplate;
+
+// The stage checks lay props on a skin made from the patient file, the dearest part of start-up.
+// A few workers share them out (each skin in the making is a few megabytes); the first fault in
+// file order is the one that stops start-up.
+constexpr unsigned CHECK_WORKERS = 4;
+
+void RunChecks(const std::vector<std::function<void()>>& checks) {
+  std::vector<std::exception_ptr> faults(checks.size());
+  std::atomic<size_t> next = 0;
+  const auto work = [&] {
+    for (size_t i = next++; i < checks.size(); i = next++) {
+      try {
+        checks[i]();
+      } catch (...) {
+        faults[i] = std::current_exception();
+      }
+    }
+  };
+  {
+    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, CHECK_WORKERS);
+    std::vector<std::jthread> helpers;
+    for (unsigned w = 1; w < workers; ++w) helpers.emplace_back(work);
+    work();
+  }
+  for (const std::exception_ptr& fault : faults)
+    if (fault) std::rethrow_exception(fault);
+}
+
+// Each stage of the patient checked against the patient's data, in file order.
+void AddChecks(const PatientTemplate& patient, std::vector<std::function<void()>>& checks) {
+  for (const Orvanta::EOperationType kind : patient.kinds)
+    checks.emplace_back([&patient, kind] { OperationBinders::CheckPatient(kind, patient.descriptor, patient.file); });
+}
+
 engine::SceneObject& BuildPatient(engine::World& world, const PatientDescriptor& descriptor,
                                   const std::vector<Orvanta::EOperationType>& kinds, Orvanta::AudioType sound) {
   PatientParts parts = PatientBuilder::Build(world, descriptor);
@@ -67,21 +112,38 @@ engine::SceneObject& BuildPatient(engine::World& world, const PatientDescriptor&
 }
 }  // namespace
 
-void PatientFactory::RegisterPrefabs(engine::World& world) {
-  for (const auto& [name, reader] : engine::Resources::ReadAll("Fruits")) {
-    const std::string& file = reader.File();
-    const PatientDescriptor descriptor = PatientDescriptor::FromJson(reader);
-    // The descriptor has checked the stage kinds and the sound cue against their names.
-    std::vector<Orvanta::EOperationType> kinds;
-    for (const std::string& op : descriptor.operations) {
-      kinds.push_back(*Orvanta::ParseOperationType(op));
-      OperationBinders::CheckPatient(kinds.back(), descriptor, file);
+PatientFactory::PatientTemplates PatientFactory::ReadPatients() {
+  PatientTemplates patients;
+  const StageSurface::SharedSkins skins;
+  std::vector<std::function<void()>> checks;
+  try {
+    for (const auto& [name, reader] : engine::Resources::ReadAll("Fruits")) {
+      PatientTemplate& patient = patients.emplace_back(name, reader.File(), PatientDescriptor::FromJson(reader));
+      // The descriptor has checked the stage kinds and the sound cue against their names.
+      for (const std::string& op : patient.descriptor.operations)
+        patient.kinds.push_back(*Orvanta::ParseOperationType(op));
     }
-    const auto sound = Orvanta::ParseAudioType(descriptor.cuttingSound);
-    world.RegisterPrefab("Fruits/" + name, [descriptor, kinds, sound](engine::World& w) -> engine::SceneObject& {
-      return BuildPatient(w, descriptor, kinds, *sound);
-    });
+  } catch (...) {
+    for (const PatientTemplate& patient : patients) AddChecks(patient, checks);
+    RunChecks(checks);  // a fault of an earlier file comes first
+    throw;
+  }
+  for (const PatientTemplate& patient : patients) AddChecks(patient, checks);
+  RunChecks(checks);
+  return patients;
+}
+
+void PatientFactory::RegisterPrefabs(engine::World& world, const PatientTemplates& patients) {
+  for (const PatientTemplate& patient : patients) {
+    const auto sound = Orvanta::ParseAudioType(patient.descriptor.cuttingSound);
+    world.RegisterPrefab(
+        "Fruits/" + patient.name,
+        [descriptor = patient.descriptor, kinds = patient.kinds, sound](engine::World& w) -> engine::SceneObject& {
+          return BuildPatient(w, descriptor, kinds, *sound);
+        });
   }
 }
+
+void PatientFactory::RegisterPrefabs(engine::World& world) { RegisterPrefabs(world, ReadPatients()); }
 
 }  // namespace content

@@ -1,5 +1,10 @@
 #pragma once
+#include <string>
+#include <vector>
+
+#include "content/patients/PatientDescriptor.h"
 #include "engine/core/World.h"
+#include "game/vocabulary/EOperationType.h"
 
 namespace content {
 
@@ -8,7 +13,20 @@ namespace content {
 // configured from its built parts by the stage kind's binder (OperationBinders), and its face.
 class PatientFactory {
  public:
-  static void RegisterPrefabs(engine::World& world);
+  // A patient file read and checked, its stage kinds in file order.
+  struct PatientTemplate {
+    std::string name;
+    std::string file;
+    PatientDescriptor descriptor;
+    std::vector<Orvanta::EOperationType> kinds;
+  };
+  using PatientTemplates = std::vector<PatientTemplate>;
+
+  // Reads every patient file and checks each of its stages' data (needs OperationBinders::RegisterAll);
+  // the first fault in file order throws. Touches no world, so start-up may run it on its own thread.
+  static PatientTemplates ReadPatients();
+  static void RegisterPrefabs(engine::World& world, const PatientTemplates& patients);
+  static void RegisterPrefabs(engine::World& world);  // reads them first
 };
 
 }  // namespace content

@@ -1,5 +1,9 @@
 #include "content/operations/StageSurface.h"
 
+#include <map>
+#include <memory>
+#include <mutex>
+
 #include "engine/render/Renderer.h"
 
 namespace content {
@@ -10,8 +14,56 @@ std::optional<SurfaceProjector> StageSurface::Of(const PatientParts& parts) {
   return SurfaceProjector(*body->SharedMesh());
 }
 
+namespace {
+
+SurfaceProjector MakeSkin(const PatientDescriptor& patient) {
+  return SurfaceProjector(patient.body.shape.Build(StageSurface::BODY_DETAIL, patient.body.color));
+}
+
+struct SharedSkin {
+  std::once_flag made;
+  std::optional<SurfaceProjector> skin;
+};
+
+struct SkinShelf {
+  std::mutex mutex;
+  bool open = false;
+  std::map<const PatientDescriptor*, std::shared_ptr<SharedSkin>> skins;
+};
+
+SkinShelf& Shelf() {
+  static SkinShelf shelf;
+  return shelf;
+}
+
+// The patient's entry on the open shelf, or nothing when no SharedSkins lives.
+std::shared_ptr<SharedSkin> EntryFor(const PatientDescriptor& patient) {
+  SkinShelf& shelf = Shelf();
+  const std::lock_guard lock(shelf.mutex);
+  if (!shelf.open) return nullptr;
+  std::shared_ptr<SharedSkin>& entry = shelf.skins[&patient];
+  if (!entry) entry = std::make_shared<SharedSkin>();
+  return entry;
+}
+
+}  // namespace
+
 SurfaceProjector StageSurface::Of(const PatientDescriptor& patient) {
-  return SurfaceProjector(patient.body.shape.Build(BODY_DETAIL, patient.body.color));
+  const std::shared_ptr<SharedSkin> entry = EntryFor(patient);
+  if (!entry) return MakeSkin(patient);
+  std::call_once(entry->made, [&] { entry->skin = MakeSkin(patient); });
+  return *entry->skin;
+}
+
+StageSurface::SharedSkins::SharedSkins() {
+  const std::lock_guard lock(Shelf().mutex);
+  Shelf().open = true;
+}
+
+StageSurface::SharedSkins::~SharedSkins() {
+  const std::lock_guard lock(Shelf().mutex);
+  Shelf().open = false;
+  Shelf().skins.clear();
 }
 
 std::optional<SurfaceHit> StageSurface::FromAbove(const SurfaceProjector& skin, engine::Vec2 xz) {

@@ -17,6 +17,16 @@ class StageSurface {
   static std::optional<SurfaceProjector> Of(const PatientParts& parts);
   static SurfaceProjector Of(const PatientDescriptor& patient);
 
+  // While one lives, the skin made from a patient file is made once and shared by all the stage
+  // checks of that patient (they may run on several threads). The patients must outlive it.
+  class SharedSkins {
+   public:
+    SharedSkins();
+    ~SharedSkins();
+    SharedSkins(const SharedSkins&) = delete;
+    SharedSkins& operator=(const SharedSkins&) = delete;
+  };
+
   // The skin straight below a point seen from above (x, z), the way the shaver finds it.
   static std::optional<SurfaceHit> FromAbove(const SurfaceProjector& skin, engine::Vec2 xz);
 };

@@ -1,6 +1,9 @@
 #include "content/sounds/CueLibrary.h"
 
+#include <utility>
 #include <vector>
+
+#include "engine/audio/ClipWarmUp.h"
 
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/SceneObject.h"
@@ -15,15 +18,22 @@ std::string CueLibrary::CuePath(Orvanta::AudioType type) {
   return std::string(CUE_FOLDER) + "/" + Orvanta::ToString(type) + ".json";
 }
 
-engine::AudioClipPtr CueLibrary::Synthesize(Orvanta::AudioType type) {
-  return engine::SoundSynth::Synthesize(engine::Resources::Read(CuePath(type)), Orvanta::ToString(type));
+engine::AudioClipPtr CueLibrary::Synthesize(Orvanta::AudioType type) { return Describe(type).Get(); }
+
+engine::AudioClipAsset CueLibrary::Describe(Orvanta::AudioType type) {
+  engine::JsonReader description = engine::Resources::Read(CuePath(type));
+  engine::SoundSynth::Check(description);
+  return engine::AudioClipAsset::Deferred([description = std::move(description), name = Orvanta::ToString(type)] {
+    return engine::SoundSynth::Synthesize(description, name);
+  });
 }
 
 Orvanta::AudioManager& CueLibrary::BuildSoundPlayer(engine::World& world, engine::SceneObject* parent) {
-  // Every cue first, so that a bad one stops start-up before anything is built.
-  std::vector<engine::AudioClipPtr> clips;
+  // Every description is checked first, so that a bad one stops start-up before anything is built;
+  // the samples are made after the first frame, or when a cue is first played if that comes sooner.
+  std::vector<engine::AudioClipAsset> clips;
   clips.reserve(Orvanta::ALL_AUDIO_TYPES.size());
-  for (const Orvanta::AudioType type : Orvanta::ALL_AUDIO_TYPES) clips.push_back(Synthesize(type));
+  for (const Orvanta::AudioType type : Orvanta::ALL_AUDIO_TYPES) clips.push_back(Describe(type));
 
   engine::SceneObject& player = world.CreateObject("AudioManager", parent);
   for (size_t i = 0; i < clips.size(); ++i) {
@@ -32,6 +42,7 @@ Orvanta::AudioManager& CueLibrary::BuildSoundPlayer(engine::World& world, engine
     item.AudioType = type;
     item.AudioClip = clips[i];
   }
+  world.Service<engine::ClipWarmUp>().Queue(std::move(clips));
   return player.AddComponent<Orvanta::AudioManager>();
 }
 

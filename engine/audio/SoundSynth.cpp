@@ -402,6 +402,8 @@ void FoldLoopTail(std::vector<float>& samples, size_t clipFrames) {
 
 }  // namespace
 
+void SoundSynth::Check(const JsonReader& description) { ReadDescription(description); }
+
 AudioClipPtr SoundSynth::Synthesize(const JsonReader& description, const std::string& name) {
   const Description sound = ReadDescription(description);
   const size_t clipFrames = static_cast<size_t>(std::llround(sound.duration * sound.sampleRate));

@@ -13,6 +13,8 @@ namespace engine {
 class SoundSynth {
  public:
   static AudioClipPtr Synthesize(const JsonReader& description, const std::string& name);
+  // Reads the description as Synthesize does, with the same faults, without making a sample.
+  static void Check(const JsonReader& description);
 };
 
 }  // namespace engine

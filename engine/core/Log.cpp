@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 
@@ -8,8 +9,10 @@ namespace {
 struct LogState {
   FILE* file = nullptr;
   bool echo = true;
+  ELogLevel echoThreshold = ELogLevel::Debug;
   bool capturing = false;
   std::vector<LogLine> captured;
+  std::mutex writing;  // start-up checks and warm-ups may write from their own threads
 };
 LogState& State() {
   static LogState state;
@@ -30,7 +33,9 @@ void Log::Error(std::string_view text) { Write(ELogLevel::Error, text); }
 
 void Log::Write(ELogLevel level, std::string_view text) {
   LogState& s = State();
-  if (s.echo) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+  const std::lock_guard lock(s.writing);
+  if (s.echo && level >= s.echoThreshold)
+    std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
   if (s.file) {
     std::fprintf(s.file, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
     std::fflush(s.file);
@@ -50,6 +55,7 @@ void Log::CloseFile() {
 }
 
 void Log::SetEchoToStderr(bool echo) { State().echo = echo; }
+void Log::SetEchoThreshold(ELogLevel lowest) { State().echoThreshold = lowest; }
 void Log::StartCapture() {
   State().capturing = true;
   State().captured.clear();

@@ -13,7 +13,8 @@ struct LogLine {
 };
 
 // Process-wide log: stderr, an optional file, and capture for tests. The game's diagnostic texts
-// pass through here word for word.
+// pass through here word for word. The file and capture get every line; stderr the lines at or
+// above its threshold (every line unless told otherwise).
 class Log {
  public:
   static void Debug(std::string_view text);
@@ -24,6 +25,7 @@ class Log {
   static void OpenFile(const std::string& path);
   static void CloseFile();
   static void SetEchoToStderr(bool echo);
+  static void SetEchoThreshold(ELogLevel lowest);
 
   static void StartCapture();
   static void StopCapture();

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioClipAsset.h"
 #include "engine/core/Component.h"
 #include "game/vocabulary/AudioType.h"
 
@@ -9,7 +9,8 @@ namespace Orvanta {
 class AudioItem : public engine::Component {
  public:
   Orvanta::AudioType AudioType = Orvanta::AudioType::SkipButton;
-  engine::AudioClipPtr AudioClip;
+  // Made when first played, if the warm-up has not made it before.
+  engine::AudioClipAsset AudioClip;
   float Volume = 1.0f;  // the source's volume while this cue plays
 };
 
