@@ -38,14 +38,7 @@ void BirthStrategy::Play(BotContext& context, Orvanta::Operation& operation) {
   const bool steering = tweezers->GetUseType() == TweezersController::EUseType::Baby;
   context.See(steering ? "tweezers over the baby" : "tweezers busy");
   std::optional<engine::Vec2> aim;
-  if (steering) {
-    // The tip must come straight over the baby: the tweezers' point shifted by the tip's lead.
-    const engine::Vec3 at = tweezers->transform.Position();
-    const engine::Transform* tip = tweezers->rayPoint.Get();
-    const engine::Vec3 lead = tip ? tip->Position() - at : engine::Vec3(0.0f);
-    const engine::Vec3 b = baby->Position();
-    aim = TweezersPilot::FingerFor(context, *tweezers, engine::Vec3(b.x - lead.x, at.y, b.z - lead.z));
-  }
+  if (steering) aim = TweezersPilot::FingerForTipOver(context, *tweezers, baby->Position());
   pilot.Steer(context, aim, !steering, "the baby");
 }
 

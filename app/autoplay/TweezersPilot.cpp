@@ -22,7 +22,8 @@ void TweezersPilot::Play(BotContext& context, const TweezersController& tweezers
   std::string what = "the tweezers";
   bool steering = true;
   switch (mode) {
-    case EUseType::RemoveObject: {
+    case EUseType::RemoveObject:
+    case EUseType::Baby: {
       const engine::Transform* object = nullptr;
       for (const engine::Ref<engine::Transform>& entry : removables)
         if ((object = entry.Get())) break;
@@ -31,8 +32,11 @@ void TweezersPilot::Play(BotContext& context, const TweezersController& tweezers
         break;
       }
       what = "the object " + object->Owner().name;
-      if (const std::optional<engine::Vec3> over = PlanePointOver(context, tweezers, object->Position()))
+      if (mode == EUseType::Baby) {
+        aim = FingerForTipOver(context, tweezers, object->Position());
+      } else if (const std::optional<engine::Vec3> over = PlanePointOver(context, tweezers, object->Position())) {
         aim = FingerFor(context, tweezers, *over);
+      }
       break;
     }
     case EUseType::DropObject:
@@ -74,6 +78,15 @@ std::optional<engine::Vec3> TweezersPilot::PlanePointOver(const BotContext& cont
   const float t = (height - eye.y) / drop;
   if (t <= 0.0f) return std::nullopt;
   return eye + (target - eye) * t;
+}
+
+std::optional<engine::Vec2> TweezersPilot::FingerForTipOver(const BotContext& context,
+                                                            const TweezersController& tweezers, engine::Vec3 target) {
+  // The tweezers' point shifted by the tip's lead, on their own plane.
+  const engine::Vec3 at = tweezers.transform.Position();
+  const engine::Transform* tip = tweezers.rayPoint.Get();
+  const engine::Vec3 lead = tip ? tip->Position() - at : engine::Vec3(0.0f);
+  return FingerFor(context, tweezers, engine::Vec3(target.x - lead.x, at.y, target.z - lead.z));
 }
 
 std::optional<engine::Vec2> TweezersPilot::FingerFor(const BotContext& context, const TweezersController& tweezers,

@@ -28,7 +28,8 @@ class TweezersPilot {
 
   void Reset();
   // One frame of play for whatever the tweezers' mode asks: an object to pick from `removables`
-  // (the first one still there), the tray to drop on, a free spot to set down on. The finger lifts
+  // (the first one still there; under the tweezers as seen, or under their tip in the Baby mode),
+  // the tray to drop on, a free spot to set down on. The finger lifts
   // while the tweezers run a sequence of their own.
   void Play(BotContext& context, const Orvanta::OperationTools::TweezersController& tweezers,
             const std::vector<engine::Ref<engine::Transform>>& removables);
@@ -36,6 +37,10 @@ class TweezersPilot {
   static std::optional<engine::Vec2> FingerFor(const BotContext& context,
                                                const Orvanta::OperationTools::TweezersController& tweezers,
                                                engine::Vec3 goal);
+  // Where the finger must be for the tweezers' tip to come to rest straight over `target`.
+  static std::optional<engine::Vec2> FingerForTipOver(const BotContext& context,
+                                                      const Orvanta::OperationTools::TweezersController& tweezers,
+                                                      engine::Vec3 target);
   // The point of the tweezers' plane on the camera's line of sight to `target`.
   static std::optional<engine::Vec3> PlanePointOver(const BotContext& context,
                                                     const Orvanta::OperationTools::TweezersController& tweezers,

@@ -19,8 +19,8 @@ namespace {
 
 using namespace engine;
 
-constexpr float WIDTH = 0.8f;   // along x, towards the patient
-constexpr float DEPTH = 0.5f;   // along z
+constexpr float WIDTH = WasteTrayBuilder::WIDTH;
+constexpr float DEPTH = WasteTrayBuilder::DEPTH;
 constexpr float FLOOR = 0.03f;  // thickness of the steel floor
 constexpr float WALL_HEIGHT = 0.09f;
 constexpr float WALL = 0.03f;

@@ -11,6 +11,8 @@ class WasteTrayBuilder {
   static constexpr int COLUMNS = 4;
   static constexpr int ROWS = 2;
   static constexpr int SLOT_COUNT = COLUMNS * ROWS;
+  static constexpr float WIDTH = 0.8f;  // along x, towards the patient
+  static constexpr float DEPTH = 0.5f;  // along z
 
   // Built at the tray's start place, away from the patient.
   static engine::SceneObject& Build(engine::World& world);

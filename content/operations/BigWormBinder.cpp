@@ -2,13 +2,11 @@
 
 #include <vector>
 
-#include "content/meshes/SceneParts.h"
 #include "content/operations/BigWormBuilder.h"
+#include "content/operations/GraspingCamera.h"
 #include "content/operations/OperationCamera.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/World.h"
-#include "game/level/CameraManager.h"
-#include "game/level/WasteTray.h"
 
 namespace content {
 
@@ -18,8 +16,6 @@ namespace {
 // the patient, leaning back across the view so its whole length shows, and comes out up and back.
 const engine::Vec3 WORM_TURN(24.0f, 0.0f, 0.0f);
 const engine::Vec3 TWEEZERS_REACH(0.0f, 0.35f, -0.3f);
-constexpr float PLACEMENT_FOV = 45.0f;
-const engine::Vec3 PLACEMENT_BACK(0.0f, 1.25f, -2.1f);  // from between the patient and the tray
 
 engine::Vec3 LocalOf(const engine::SceneObject& root, const engine::Ref<engine::SceneObject>& object) {
   const engine::SceneObject* o = object.Get();
@@ -33,22 +29,6 @@ BigWormBuilder::Look LookOf(const engine::JsonReader& data) {
   look.color = data.OptionalColor("color", look.color);
   look.tweezerAngle = data.OptionalPositive("tweezerAngle", look.tweezerAngle);
   return look;
-}
-
-// The view of the patient with the tray beside it, where the tray stands once it has come.
-engine::VirtualCamera& PlacementCamera(engine::SceneObject& root) {
-  engine::SceneObject* object = root.FindChild("WormPlacementCamera");
-  if (!object) object = &SceneParts::Child(root, "WormPlacementCamera");
-  // In the patient's space, as it will stand on the table.
-  const engine::Vec3 tray = Orvanta::WasteTray::FRUIT_POSITION - Orvanta::WasteTray::PATIENT_PLACE;
-  const engine::Vec3 middle = tray * 0.4f + engine::Vec3(0.0f, 0.3f, 0.0f);
-  object->transform.SetLocalPosition(middle + PLACEMENT_BACK);
-  object->transform.SetLocalRotation(engine::LookRotation(-PLACEMENT_BACK));
-  engine::VirtualCamera* camera = object->GetComponent<engine::VirtualCamera>();
-  if (!camera) camera = &object->AddComponent<engine::VirtualCamera>();
-  camera->lens = engine::Lens{PLACEMENT_FOV, 0.05f, 80.0f};
-  camera->SetPriority(CameraManager::STANDBY_PRIORITY);
-  return *camera;
 }
 
 }  // namespace
@@ -80,7 +60,9 @@ void BigWormBinder::Configure(Orvanta::BigWorm& stage, const PatientParts& parts
   std::vector<OperationCamera::Segment> segments{{worm, worm}};
   if (engine::VirtualCamera* camera = OperationCamera::Frame(parts, segments, "BigWormCamera", TWEEZERS_REACH))
     stage.opCamera = *camera;
-  stage.wormPlacementCamera = PlacementCamera(*root);
+  // Once out, the worm is carried to the tray: the tweezers stages' view, the whole tray beside the patient.
+  if (engine::VirtualCamera* camera = GraspingCamera::Frame(parts, segments, "WormPlacementCamera"))
+    stage.wormPlacementCamera = *camera;
 }
 
 }  // namespace content

@@ -5,6 +5,7 @@
 #include "content/meshes/MeshFactory.h"
 #include "content/meshes/SceneParts.h"
 #include "content/operations/CutBinder.h"
+#include "content/operations/OperationCamera.h"
 #include "content/patients/SurfaceProjector.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -12,6 +13,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/resources/ContentError.h"
 #include "game/level/HoldData.h"
+#include "game/operations/cutting/ScissorsController.h"
+#include "game/operations/grasping/TweezersController.h"
 
 namespace content {
 
@@ -27,6 +30,8 @@ constexpr float CORD_RADIUS = 0.014f;
 const Color CORD_COLOR(1.0f, 0.62f, 0.68f, 1.0f);
 const Color EYE_COLOR(0.08f, 0.06f, 0.06f, 1.0f);
 const Color CHEEK_COLOR(1.0f, 0.55f, 0.62f, 1.0f);
+// Keeps the scissors, open beside the cord with their rings further right, in the picture.
+const Vec3 SCISSORS_REACH = ScissorsController::WORKING_OFFSET + Vec3(0.2f, 0.0f, 0.0f);
 
 // Low on the patient's front, under the plane the tweezers are steered on.
 std::optional<SurfaceHit> SeatOf(const SurfaceProjector& skin, engine::Vec2 at) { return skin.Front(at); }
@@ -52,6 +57,16 @@ engine::Mesh BabyMesh(const BirthBinder::Baby& b) {
 engine::SceneObject& Fresh(engine::SceneObject& model, const std::string& name, Vec3 at) {
   if (engine::SceneObject* old = model.FindChild(name)) model.GetWorld().DestroyImmediate(*old);
   return SceneParts::Child(model, name, at);
+}
+
+// Where the finger is when the tweezers, steered on their plane, are over the baby.
+engine::SceneObject& FingerSpot(const PatientParts& parts, const engine::SceneObject& baby) {
+  using Orvanta::OperationTools::TweezersController;
+  engine::SceneObject& root = *parts.root;
+  Vec3 at = root.transform.InverseTransformPoint(baby.transform.Position()) - TweezersController::FINGER_OFFSET;
+  at.y = TweezersController::READY_SPOT.y - TweezersController::TABLE_SPOT.y;
+  if (engine::SceneObject* old = root.FindChild("BirthFingerSpot")) root.GetWorld().DestroyImmediate(*old);
+  return SceneParts::Child(root, "BirthFingerSpot", at);
 }
 
 }  // namespace
@@ -118,7 +133,12 @@ void BirthBinder::Configure(Orvanta::Birth& stage, const PatientParts& parts) {
   stage.babyCutTransform = cutAt.transform;
   stage.babyEndTransform = endAt.transform;
   stage.cord = cord.transform;
-  // The birth is played in the view the patient was opened in, which shows the front where the baby lies.
+  // Its own close view: the baby in the skin, drawn up to the cutting spot, its cord and the
+  // scissors open beside it, and the finger that steers the tweezers over the baby.
+  engine::SceneObject& finger = FingerSpot(parts, baby);
+  const std::vector<OperationCamera::Segment> framed{{baby, cutAt}, {cord, cord}, {finger, finger}};
+  if (engine::VirtualCamera* camera = OperationCamera::Frame(parts, framed, "BirthCamera", SCISSORS_REACH))
+    stage.opCamera = *camera;
 }
 
 }  // namespace content

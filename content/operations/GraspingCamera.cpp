@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/level/WasteTrayBuilder.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -18,6 +19,7 @@ constexpr float LENS_FOV = 45.0f;
 constexpr float PORTRAIT_ASPECT = 9.0f / 16.0f;  // the narrow side decides the distance
 constexpr float MARGIN = 0.12f;
 constexpr float MIN_DISTANCE = 2.2f, MAX_DISTANCE = 3.6f;
+const engine::Vec3 TRAY_HALF_SIZE(WasteTrayBuilder::WIDTH * 0.5f, 0.0f, WasteTrayBuilder::DEPTH * 0.5f);
 
 engine::Vec3 LocalOf(const engine::Transform& root, const engine::Ref<engine::SceneObject>& object) {
   const engine::SceneObject* o = object.Get();
@@ -33,7 +35,6 @@ engine::VirtualCamera* GraspingCamera::Frame(const PatientParts& parts, std::vec
   engine::SceneObject* tray = root->FindChild(TRAY_PLACE);
   if (!tray) tray = &root->GetWorld().CreateObject(TRAY_PLACE, root);
   tray->transform.SetLocalPosition(Orvanta::WasteTray::FRUIT_POSITION - Orvanta::WasteTray::PATIENT_PLACE);
-  segments.push_back({*tray, *tray});
   segments.push_back({parts.leftEye, parts.rightEye});
 
   engine::Vec3 low(1e9f), high(-1e9f);
@@ -43,6 +44,10 @@ engine::VirtualCamera* GraspingCamera::Frame(const PatientParts& parts, std::vec
       low = glm::min(low, LocalOf(root->transform, *end));
       high = glm::max(high, LocalOf(root->transform, *end));
     }
+  // The whole tray, every slot the tweezers may drop into.
+  const engine::Vec3 trayAt = root->transform.InverseTransformPoint(tray->transform.Position());
+  low = glm::min(low, trayAt - TRAY_HALF_SIZE);
+  high = glm::max(high, trayAt + TRAY_HALF_SIZE);
   // The whole body across, so the patient is never cut in half.
   if (const engine::SkinnedMeshRenderer* body = parts.bodyRenderer.Get()) {
     const engine::Bounds b = body->WorldBounds();

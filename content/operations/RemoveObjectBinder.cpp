@@ -16,6 +16,11 @@ constexpr const char* OBJECTS = "objects";
 constexpr const char* SPOTS = "spots";
 constexpr float TIP_REACH = 0.28f;      // from the tweezers' hinge to their tips
 constexpr float TWEEZERS_SCALE = 1.5f;  // large enough to read over the patient from the stage view
+// How the tweezers find the objects: under them as the camera sees it, or straight under their tip.
+constexpr engine::Named<Orvanta::RemoveObject::EUseType> USE_TYPES[] = {
+    {"RemoveObject", Orvanta::RemoveObject::EUseType::RemoveObject},
+    {"Baby", Orvanta::RemoveObject::EUseType::Baby},
+};
 }  // namespace
 
 void RemoveObjectBinder::Configure(Orvanta::RemoveObject& stage, const PatientParts& parts) {
@@ -25,6 +30,7 @@ void RemoveObjectBinder::Configure(Orvanta::RemoveObject& stage, const PatientPa
   const std::optional<engine::JsonReader> data = StageData(parts.stageData);
   if (!data) return;
   stage.wasteTrayShouldReturn = data->OptionalBool("wasteTrayShouldReturn", true);
+  stage.useType = data->OptionalOneOf("useType", USE_TYPES, Orvanta::RemoveObject::EUseType::RemoveObject);
   const GraspingProps props(parts);
   std::vector<OperationCamera::Segment> framed;
   const std::vector<GraspingProps::Prop> removables = GraspingProps::ReadObjects(*data, OBJECTS);
@@ -69,6 +75,7 @@ void RemoveObjectBinder::AttachTweezers(engine::SceneObject& tool) {
 void RemoveObjectBinder::Check(const PatientDescriptor& patient, const std::string& file) {
   const std::optional<engine::JsonReader> data = StageData(patient.stageData);
   if (!data) throw engine::ContentError(file, "stages.RemoveObject", "missing: the stage would have nothing to remove");
+  if (data->Has("useType")) data->OneOf("useType", USE_TYPES);
   const size_t removables = GraspingProps::ReadObjects(*data, OBJECTS).size();
   size_t objects = 0;
   if (data->Has(PLACEMENT)) {

@@ -9,6 +9,7 @@ namespace content {
 
 // Puts the removal stage on a built patient from its stage data:
 //   "stages": {"RemoveObject": {"objects": [...], "wasteTrayShouldReturn"?: bool,
+//                               "useType"?: "RemoveObject" | "Baby" (found straight under the tip),
 //                               "placement"?: {"objects": [...], "spots": [...]}}}
 // (objects and spots as GraspingProps reads them), and frames the stage's close view over the
 // objects, the face and the tray beside the patient.

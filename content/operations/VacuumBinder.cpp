@@ -17,6 +17,8 @@ const engine::Color WORM_GREEN(0.55f, 0.9f, 0.3f, 1.0f);
 // The vacuum's body reaches up and to the right of its nozzle.
 const engine::Vec3 VACUUM_REACH(0.12f, 0.22f, -0.05f);
 const engine::Vec3 HOVER_OFFSET(0.05f, 0.12f, -0.3f);  // from the worms' middle, toward the camera
+constexpr double MIN_SCALE = 0.5, MAX_SCALE = 3.0;     // of the toy worm's own size
+constexpr float CLEAR_OF_HINT_TILT = 6.0f;             // degrees
 
 engine::Vec3 LocalOf(const engine::SceneObject& root, const engine::Ref<engine::SceneObject>& object) {
   const engine::SceneObject* o = object.Get();
@@ -41,6 +43,7 @@ void VacuumBinder::Check(const PatientDescriptor& patient, const std::string& fi
     worm.IntIn("cut", 0, static_cast<int>(patient.cuts.size()) - 1);
     worm.OptionalNumberIn("at", 0.5, 0.0, 1.0);
     worm.OptionalColor("color", WORM_GREEN);
+    worm.OptionalNumberIn("scale", 1.0, MIN_SCALE, MAX_SCALE);
   }
 }
 
@@ -62,6 +65,8 @@ void VacuumBinder::Configure(Orvanta::Vacuum& vacuum, const PatientParts& parts)
     const std::string name = "Worm" + std::to_string(index++);
     engine::SceneObject& worm = WormBuilder::Build(*root, name.c_str(), position, position - centre, end - start,
                                                    entry.OptionalColor("color", WORM_GREEN));
+    worm.transform.SetLocalScale(
+        engine::Vec3(static_cast<float>(entry.OptionalNumberIn("scale", 1.0, MIN_SCALE, MAX_SCALE))));
     vacuum.vacuumObjects.push_back(&worm);
     segments.push_back({worm.FindChild("Body"), worm.FindChild("Body")});
     middle += position;
@@ -72,8 +77,11 @@ void VacuumBinder::Configure(Orvanta::Vacuum& vacuum, const PatientParts& parts)
   if (!hover) hover = &SceneParts::Child(*root, "VacuumHover");
   hover->transform.SetLocalPosition(middle + HOVER_OFFSET);
   vacuum.toolHover = hover->transform;
-  if (engine::VirtualCamera* camera = OperationCamera::Frame(parts, segments, "VacuumCamera", VACUUM_REACH))
+  if (engine::VirtualCamera* camera = OperationCamera::Frame(parts, segments, "VacuumCamera", VACUUM_REACH)) {
+    // Looking a little lower puts the worms above the drag hint, which waits low in the middle.
+    camera->transform.SetRotation(camera->transform.Rotation() * engine::Euler(CLEAR_OF_HINT_TILT, 0.0f, 0.0f));
     vacuum.opCamera = *camera;
+  }
 }
 
 }  // namespace content

@@ -8,6 +8,7 @@
 #include "game/level/WasteTray.h"
 #include "game/operations/grasping/PlacementLayout.h"
 #include "game/tools/ToolManager.h"
+#include "game/vocabulary/Constants.h"
 
 namespace Orvanta {
 
@@ -36,6 +37,7 @@ bool RemoveObject::OnInitialised(Fruit&) {
   if (removableObjects->empty() && !isPlacement) return false;
   Listen(true);
   if (!removableObjects->empty()) {
+    if (useType == EUseType::Baby) PutOnBabyLayer();
     tool->Init(useType, false, removableObjects);
   } else {
     StartPlacement();
@@ -44,6 +46,11 @@ bool RemoveObject::OnInitialised(Fruit&) {
   if (isPlacement) PlacementLayout::LayOutInTray(placementObject);
   isStarted = true;
   return true;
+}
+
+void RemoveObject::PutOnBabyLayer() {
+  for (const engine::Ref<engine::Transform>& object : *removableObjects)
+    if (engine::Transform* t = object.Get()) t->Owner().layer = Constants::BABY_LAYER;  // where the tip looks
 }
 
 void RemoveObject::StartPlacement() {

@@ -29,8 +29,10 @@ class RemoveObject : public Operation {
   // spots they are set on (a spot's rotation is given to its object). Empty: no placement phase.
   std::vector<engine::Ref<engine::Transform>> placementObject;
   SharedList placementPosition = std::make_shared<OperationTools::TweezersController::TransformList>();
-  EUseType useType = EUseType::RemoveObject;  // or Baby: found straight under the tip
-  bool wasteTrayShouldReturn = false;         // the tray goes home when the stage completes
+  // Or Baby: each object is found straight under the tweezers' tip, on the baby layer. Either way
+  // the stage ends only once every object lies in the tray.
+  EUseType useType = EUseType::RemoveObject;
+  bool wasteTrayShouldReturn = false;  // the tray goes home when the stage completes
 
   bool IsPlacement() const { return isPlacement; }
   OperationTools::TweezersController* Tweezers() const { return tweezers.Get(); }
@@ -53,6 +55,7 @@ class RemoveObject : public Operation {
 
  private:
   void StartPlacement();
+  void PutOnBabyLayer();
   void Listen(bool on);
 
   engine::Ref<OperationTools::TweezersController> tweezers;

@@ -89,7 +89,12 @@ void TweezersController::FlyTo(Vec3 layoutPoint, Vec3 euler, std::function<void(
 void TweezersController::Init(EUseType type, bool cord, SharedList removables) {
   if (StitchController* stitch = _stitchController.Get()) stitch->Disable();
   hasCord = cord;
-  if (type == EUseType::RemoveObject && removables) removableObjects = std::move(removables);
+  if (removables) {
+    // A removal hands over its own list, whichever way it finds its objects: otherwise a Baby-mode
+    // removal would drop into a stale (empty) list and report the last removal after the first drop.
+    removableObjects = std::move(removables);
+    removalMode = type;
+  }
   PlayCue(AudioType::Whoosh);
   // The mode is taken once the tweezers are ready: a touch on the way in is nobody's.
   FlyTo(READY_SPOT, READY_EULER, [this, type] { useType = type; });
@@ -363,7 +368,7 @@ void TweezersController::DropObject(engine::Transform& wasteTray) {
     engine::SequenceHandle back = engine::NewSequence();
     back.Append(engine::DoMove(self->transform, self->ReadySpot(), MOVE_TIME).OnComplete([self] {
       if (!self) return;
-      self->useType = EUseType::RemoveObject;
+      self->useType = self->removalMode;
       self->ShowDragHint();
     }));
     self->AppendJaws(back, READY_JAWS, true, true);

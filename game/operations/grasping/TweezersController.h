@@ -83,11 +83,13 @@ class TweezersController : public engine::Component {
   engine::Ref<engine::Transform> right;
   engine::Ref<engine::Transform> rayPoint;
 
-  engine::Vec3 fingerOffset{0.0f, 0.0f, 0.35f};  // the tweezers run this far ahead of the finger
-  float movementSpeed = 5.0f;                    // world units per second while steered
+  static inline const engine::Vec3 FINGER_OFFSET{0.0f, 0.0f, 0.35f};  // the tweezers run this far ahead of the finger
+  engine::Vec3 fingerOffset = FINGER_OFFSET;
+  float movementSpeed = 5.0f;  // world units per second while steered
 
-  // Removal (RemoveObject or Baby): `removables` becomes the list for RemoveObject; Baby keeps the
-  // current one.
+  // Removal (RemoveObject, or Baby: found straight under the tip): `removables`, when given, becomes
+  // the list, and the tweezers come back to `type` after each drop until the list is empty. The
+  // birth stage's Baby with a cord gives no list and keeps the current one.
   void Init(EUseType type, bool hasCord, SharedList removables);
   // Placement (PlaceObjectGet): fetch `placementObject` and set it on one of `placementPosition`.
   void Init(EUseType type, engine::Transform& placementObject, SharedList placementPosition);
@@ -147,6 +149,7 @@ class TweezersController : public engine::Component {
   engine::Ref<engine::Transform> targetObject;
   engine::Ref<engine::Transform> holdingObject;
   SharedList removableObjects = std::make_shared<TransformList>();
+  EUseType removalMode = EUseType::RemoveObject;  // what a drop that leaves objects returns to
   bool hasCord = false;
   engine::Ref<engine::Transform> placementObject;
   SharedList placementPosition = std::make_shared<TransformList>();

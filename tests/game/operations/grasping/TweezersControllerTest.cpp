@@ -329,6 +329,9 @@ class GraspingStageTest : public TweezersControllerTest {
         [this](Orvanta::EOperationType t) { journal.push_back("complete " + ToString(t)); });
     Orvanta::LevelManager::OnOperationStart.Add(
         [this](Orvanta::EOperationType t) { journal.push_back("start " + ToString(t)); });
+    NewPatient();
+  }
+  void NewPatient() {
     patient = &world.CreateObject("Patient");
     patient->SetActive(false);
     fruit = &patient->AddComponent<Orvanta::Fruit>();
@@ -378,6 +381,52 @@ TEST_F(GraspingStageTest, TheRemovalCompletesOnceWhenTheLastObjectLiesInTheTray)
   Run(100);
   EXPECT_EQ(Count("complete RemoveObject"), 1);
   EXPECT_TRUE(Near(tweezers->transform.Position(), TRAY, 1e-3f)) << "sent home";
+}
+
+// Fresh tweezers hold an empty list, as they do after any finished removal: a removal that finds its
+// objects under the tip must still hand its own list over and end only with the last drop.
+TEST_F(GraspingStageTest, EitherWayOfFindingTheObjectsTheRemovalEndsOnlyWithTheLastDrop) {
+  struct Case {
+    const char* name;
+    EUseType useType;
+    int layer;  // where the tweezers look for the objects
+  };
+  const Case cases[] = {
+      {"under the tweezers as the camera sees it", EUseType::RemoveObject, Orvanta::Constants::REMOVABLE_LAYER},
+      {"straight under the tip", EUseType::Baby, Orvanta::Constants::BABY_LAYER},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    journal.clear();
+    NewPatient();
+    Orvanta::RemoveObject& removal = Stage<Orvanta::RemoveObject>();
+    Transform& first = Removable(std::string("First ") + c.name, Vec3(0.0f, 0.95f, -1.1f));
+    Transform& second = Removable(std::string("Second ") + c.name, Vec3(0.3f, 0.95f, -1.0f));
+    removal.useType = c.useType;
+    removal.removableObjects = ListOf({&first, &second});
+    Begin(Orvanta::EOperationType::RemoveObject);
+    ASSERT_EQ(tweezers->GetUseType(), c.useType);
+    EXPECT_EQ(first.Owner().layer, c.layer);
+    EXPECT_EQ(tweezers->RemovableObjects(), removal.removableObjects) << "the stage's own list";
+    for (Transform* object : {&first, &second}) {
+      EXPECT_EQ(Count("complete RemoveObject"), 0) << "before " << object->Owner().name;
+      ASSERT_EQ(tweezers->GetUseType(), c.useType) << "back to its way of finding the next";
+      const Vec3 goal = c.useType == EUseType::Baby
+                            ? Vec3(object->Position().x, tweezers->transform.Position().y, object->Position().z)
+                            : PlanePointOver(object->Position());
+      HoldUntilModeLeaves(c.useType, FingerFor(goal));
+      Release();
+      ASSERT_EQ(tweezers->HoldingObject(), object);
+      Run(SEQUENCE);
+      HoldUntilModeLeaves(EUseType::DropObject, ScreenOf(tray->transform.Position()));
+      Release();
+      Run(SEQUENCE + FLY_IN);
+      EXPECT_TRUE(object->IsChildOf(tray->transform));
+    }
+    EXPECT_EQ(Count("complete RemoveObject"), 1);
+    Run(100);
+    EXPECT_EQ(Count("complete RemoveObject"), 1);
+  }
 }
 
 TEST_F(GraspingStageTest, ARemovalWithAPlacementPhaseCompletesOnlyAfterTheLastSetDown) {
