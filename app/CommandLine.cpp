@@ -42,6 +42,9 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
     else if (a == "--headless") c.headless = true;
     else if (a == "--offscreen") c.offscreen = true;
     else if (a == "--fullscreen") c.fullscreen = true;
+    else if (a == "--timings") c.timings = true;
+    else if (a == "--verbose") c.verbose = true;
+    else if (a == "--debug-menu") c.debugMenu = true;
     else if (a == "--frames") {
       c.frames = Number<int>(Value(i, argc, argv, a), a);
       if (c.frames < 0) throw std::invalid_argument("--frames must be 0 or more");
@@ -69,7 +72,11 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
       if (c.levels < 1) throw std::invalid_argument("--levels must be 1 or more");
     } else if (a == "--ab") c.abOverrides.push_back(KeyValue(Value(i, argc, argv, a), a));
     else if (a == "--remote") c.remoteOverrides.push_back(KeyValue(Value(i, argc, argv, a), a));
-    else throw std::invalid_argument("unknown flag: " + std::string(a));
+    else if (a == "--quality") {
+      const std::string_view v = Value(i, argc, argv, a);
+      c.quality = platform::ParseRenderQuality(v);
+      if (!c.quality) throw std::invalid_argument("--quality expects low or high, got: " + std::string(v));
+    } else throw std::invalid_argument("unknown flag: " + std::string(a));
   }
   return c;
 }
@@ -82,7 +89,7 @@ const char* CommandLine::HelpText() {
          "  --frames N            run N frames, then quit\n"
          "  --fixed-dt S          every frame advances S seconds (deterministic runs)\n"
          "  --screenshot FILE     write the last rendered frame as PNG\n"
-         "  --autoplay [MODE]     the bot plays through pointer input; MODE: rewarded | monkey | touch\n"
+         "  --autoplay [MODE]     the bot plays through pointer input; MODE: rewarded | monkey | touch | hospital\n"
          "  --levels N            quit after N completed levels\n"
          "  --data-dir DIR        where saved progress, the log and analytics live\n"
          "  --assets DIR          the asset folder (default: assets beside the program)\n"
@@ -90,8 +97,12 @@ const char* CommandLine::HelpText() {
          "  --ab test=group       force an A/B test group\n"
          "  --remote name=value   override a remote variable\n"
          "  --log FILE            also write the log to FILE\n"
+         "  --verbose             every log line on stderr (default: warnings and errors; the log file has all)\n"
          "  --window WxH          window size in pixels (default 540x960)\n"
          "  --fullscreen          start full screen\n"
+         "  --quality low|high    force the render quality (default: chosen from the GPU and frame times)\n"
+         "  --debug-menu          the testers' panel: jump to a level, A/B tests\n"
+         "  --timings             log how long each start-up step took (also ORCHARD_TIMINGS=1)\n"
          "  --help                this text\n";
 }
 

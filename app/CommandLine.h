@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/RenderQuality.h"
+
 namespace app {
 
 // The program's flags, parsed once at start-up.
@@ -12,6 +14,9 @@ struct CommandLine {
   bool headless = false;
   bool offscreen = false;
   bool fullscreen = false;
+  // Logs how long each start-up step took.
+  bool timings = false;
+  bool verbose = false;  // every log line on stderr, not only warnings and errors
   int frames = -1;  // < 0: run until quit
   std::optional<double> fixedDt;
   std::string screenshot;
@@ -21,6 +26,8 @@ struct CommandLine {
   std::optional<unsigned long long> seed;
   int windowWidth = 540;
   int windowHeight = 960;
+  std::optional<platform::ERenderQuality> quality;  // forced render quality
+  bool debugMenu = false;                           // the testers' panel in a release build
   bool autoplay = false;
   std::string autoplayMode;  // "" or a mode of ParseAutoplayMode: "rewarded", "monkey", "touch"
   int levels = -1;

@@ -1,16 +1,25 @@
 #include "app/Program.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <thread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "app/autoplay/Autoplay.h"
 #include "content/game/GameScene.h"
+#include "content/game/PatientFactory.h"
+#include "content/operations/OperationBinders.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/StartupTimings.h"
 #include "engine/core/World.h"
 #include "engine/publisher/OfflineAds.h"
 #include "engine/publisher/OfflineAdsSettings.h"
@@ -47,6 +56,14 @@ void CapFrameRate(const engine::World& world, std::chrono::steady_clock::time_po
   if (spent < budget) std::this_thread::sleep_for(budget - spent);
 }
 
+// What start-up built and let go of (the checks' skins, the first upload's copies) is spread over
+// the allocator's per-thread pools; hand it back to the system instead of keeping it for later.
+void ReturnStartupScratch() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
 std::unique_ptr<platform::Platform> CreatePlatform(const platform::PlatformOptions& options) {
   if (options.headless) return std::make_unique<platform::HeadlessPlatform>(options);
   return std::make_unique<platform::SdlPlatform>(options);
@@ -54,12 +71,18 @@ std::unique_ptr<platform::Platform> CreatePlatform(const platform::PlatformOptio
 }  // namespace
 
 int Program::Run() {
+  const bool timings = options_.timings || std::getenv("ORCHARD_TIMINGS");
+  engine::StartupTimings::Enable(timings);
+  engine::StartupTimings::Begin();
   if (!options_.screenshot.empty() && !ScreenshotFolderExists(options_.screenshot)) return BAD_OPTIONS;
   const std::string dataDir = options_.dataDir.empty() ? engine::SettingsStore::DefaultDataDir() : options_.dataDir;
-  std::filesystem::create_directories(dataDir);
+  // A folder that cannot be made or written still lets the game play; the store says what it cannot save.
+  std::error_code folderError;
+  std::filesystem::create_directories(dataDir, folderError);
+  engine::Log::SetEchoThreshold(options_.verbose || timings ? engine::ELogLevel::Debug : engine::ELogLevel::Warning);
   engine::Log::OpenFile(dataDir + "/orchard-er.log");
   if (!options_.logFile.empty()) engine::Log::OpenFile(options_.logFile);
-  engine::SettingsStore::Open(dataDir);
+  engine::SettingsStore::OpenOrKeepInMemory(dataDir);
   if (!options_.assetsDir.empty()) engine::Resources::SetRoot(options_.assetsDir);
   const unsigned long long seed = options_.seed.value_or(
       static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -71,7 +94,14 @@ int Program::Run() {
   po.fullscreen = options_.fullscreen;
   po.windowWidth = options_.windowWidth;
   po.windowHeight = options_.windowHeight;
+  po.quality = options_.quality;
+  // The patients' checks, the dearest part of building the scene, run while the device starts.
+  content::OperationBinders::RegisterAll();
+  engine::Resources::Root();  // settled before two threads read it
+  const std::shared_future<content::PatientFactory::PatientTemplates> patients =
+      std::async(std::launch::async, &content::PatientFactory::ReadPatients).share();
   std::unique_ptr<platform::Platform> device = CreatePlatform(po);
+  engine::StartupTimings::Mark("data folder, settings and device");
 
   int exitCode = 0;
   {
@@ -90,8 +120,13 @@ int Program::Run() {
     const engine::JsonReader config = engine::Resources::Read("Config/game");
     if (config.Has("offlineAds")) ads.settings = engine::OfflineAdsSettings::FromJson(config.Object("offlineAds"));
     engine::Publisher::SetAds(&ads);
-    world.sceneBuilder = [](engine::World& w) { content::GameScene::Build(w); };
+    content::GameScene::Options scene;
+    scene.patients = patients;
+    scene.debugMenu = scene.debugMenu || options_.debugMenu;
+    world.sceneBuilder = [scene](engine::World& w) { content::GameScene::Build(w, scene); };
+    engine::StartupTimings::Mark("publisher kit");
     world.ReloadScene();
+    ReturnStartupScratch();
 
     std::unique_ptr<Autoplay> bot;
     if (options_.autoplay) {
@@ -110,6 +145,10 @@ int Program::Run() {
       const auto now = std::chrono::steady_clock::now();
       world.Step(std::chrono::duration<double>(now - last).count());
       last = now;
+      if (frame == 0) {
+        engine::StartupTimings::Mark("first frame");
+        ReturnStartupScratch();
+      }
       if (bot && bot->IsFinished()) break;
       // Headless with no frame limit and no bot: nothing to wait for.
       if (options_.frames < 0 && !device->HasRenderer() && !bot) break;

@@ -2,24 +2,27 @@
 
 #include "app/autoplay/AcnePopStrategy.h"
 #include "app/autoplay/AdOverlayStrategy.h"
-#include "app/autoplay/CutStrategy.h"
-#include "app/autoplay/CleanStrategy.h"
 #include "app/autoplay/BandAidStrategy.h"
+#include "app/autoplay/BigWormStrategy.h"
+#include "app/autoplay/BirthStrategy.h"
+#include "app/autoplay/CleanStrategy.h"
+#include "app/autoplay/CutStrategy.h"
 #include "app/autoplay/HospitalPlayStrategy.h"
-#include "app/autoplay/InjectionStrategy.h"
+#include "app/autoplay/HospitalUpgradeStrategy.h"
 #include "app/autoplay/IngameStartStrategy.h"
+#include "app/autoplay/InjectionStrategy.h"
+#include "app/autoplay/NewToolPopupStrategy.h"
+#include "app/autoplay/NewToolStrategy.h"
+#include "app/autoplay/PlaceObjectStrategy.h"
 #include "app/autoplay/RateUsStrategy.h"
+#include "app/autoplay/RemoveObjectStrategy.h"
 #include "app/autoplay/RunReport.h"
 #include "app/autoplay/ShaveStrategy.h"
-#include "app/autoplay/PlaceObjectStrategy.h"
-#include "app/autoplay/RemoveObjectStrategy.h"
 #include "app/autoplay/SliceStrategy.h"
 #include "app/autoplay/StitchStrategy.h"
 #include "app/autoplay/UltrasoundStrategy.h"
 #include "app/autoplay/UnplayableStageStrategy.h"
 #include "app/autoplay/VacuumStrategy.h"
-#include "app/autoplay/BigWormStrategy.h"
-#include "app/autoplay/BirthStrategy.h"
 #include "app/autoplay/WinMenuStrategy.h"
 #include "game/level/Fruit.h"
 #include "game/level/LevelManager.h"
@@ -43,9 +46,13 @@ Autoplay::Autoplay(engine::World& world, AutoplaySettings settings, std::ostream
       monkey_(settings.seed),
       adOverlay_(std::make_unique<AdOverlayStrategy>()) {
   // Asked in this order; a popup sits over the menu it belongs to.
+  const bool hospital = settings.mode == EAutoplayMode::Hospital;
+  if (hospital) newTools_ = &Add<NewToolStrategy>();
   menus_.push_back(std::make_unique<RateUsStrategy>());
   menus_.push_back(std::make_unique<WinMenuStrategy>());
   menus_.push_back(std::make_unique<IngameStartStrategy>());
+  menus_.push_back(std::make_unique<NewToolPopupStrategy>());
+  if (hospital) upgrades_ = &Add<HospitalUpgradeStrategy>();
   menus_.push_back(std::make_unique<HospitalPlayStrategy>());
   stages_[EOperationType::BandAid] = std::make_unique<BandAidStrategy>();
   stages_[EOperationType::Shave] = std::make_unique<ShaveStrategy>();
@@ -225,6 +232,10 @@ void Autoplay::ReportFailure() {
   err_ << failure_ << std::endl;
 }
 
-void Autoplay::PrintSummary() const { out_ << RunReport::Summary(levels_, world_.time.time) << std::endl; }
+void Autoplay::PrintSummary() const {
+  std::string summary = RunReport::Summary(levels_, world_.time.time);
+  if (upgrades_ && newTools_) summary += RunReport::HospitalPart(upgrades_->Bought(), newTools_->Taken());
+  out_ << summary << std::endl;
+}
 
 }  // namespace app

@@ -29,6 +29,9 @@ namespace app {
 // the scripted input: the menus' buttons, then each stage by the strategy of its kind. It prints a
 // line per finished level and stops when enough levels are done, or fails the run when a stage
 // cannot be finished, naming the level, the stage and what it last saw.
+class HospitalUpgradeStrategy;
+class NewToolStrategy;
+
 class Autoplay {
  public:
   Autoplay(engine::World& world, AutoplaySettings settings, std::ostream& out, std::ostream& err);
@@ -53,6 +56,13 @@ class Autoplay {
     int coinsAtEnd = 0;
   };
 
+  template <class Strategy>
+  Strategy& Add() {
+    auto strategy = std::make_unique<Strategy>();
+    Strategy& added = *strategy;
+    menus_.push_back(std::move(strategy));
+    return added;
+  }
   void FollowLevel(const Orvanta::LevelManager& manager);
   bool IsInStage(const Orvanta::LevelManager& manager) const;
   void PlayStage(const Orvanta::LevelManager& manager);
@@ -73,6 +83,8 @@ class Autoplay {
   std::unique_ptr<IMenuStrategy> adOverlay_;
   std::vector<std::unique_ptr<IMenuStrategy>> menus_;
   std::map<Orvanta::EOperationType, std::unique_ptr<IStageStrategy>> stages_;
+  const HospitalUpgradeStrategy* upgrades_ = nullptr;  // in the hospital mode only
+  const NewToolStrategy* newTools_ = nullptr;
 
   std::optional<PlayedLevel> level_;
   std::vector<LevelRecord> levels_;

@@ -7,6 +7,7 @@ std::optional<EAutoplayMode> ParseAutoplayMode(std::string_view text) {
   if (text == "rewarded") return EAutoplayMode::Rewarded;
   if (text == "monkey") return EAutoplayMode::Monkey;
   if (text == "touch") return EAutoplayMode::Touch;
+  if (text == "hospital") return EAutoplayMode::Hospital;
   return std::nullopt;
 }
 

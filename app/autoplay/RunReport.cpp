@@ -26,4 +26,8 @@ std::string RunReport::Summary(const std::vector<LevelRecord>& levels, float gam
          std::to_string(coins) + ", game time " + Seconds(gameSeconds) + " s";
 }
 
+std::string RunReport::HospitalPart(int upgradesBought, int toolsUnlocked) {
+  return ", upgrades bought " + std::to_string(upgradesBought) + ", tools unlocked " + std::to_string(toolsUnlocked);
+}
+
 }  // namespace app

@@ -13,6 +13,8 @@ class RunReport {
   static std::string LevelLine(const LevelRecord& level);
   // "autoplay: 4 levels, coins 290, game time 95.3 s"
   static std::string Summary(const std::vector<LevelRecord>& levels, float gameSeconds);
+  // What the hospital mode adds to the summary: ", upgrades bought 7, tools unlocked 2"
+  static std::string HospitalPart(int upgradesBought, int toolsUnlocked);
 };
 
 }  // namespace app

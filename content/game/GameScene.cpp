@@ -1,14 +1,19 @@
 #include "content/game/GameScene.h"
 
+#include <functional>
+#include <utility>
+
 #include "content/game/PatientFactory.h"
 #include "content/game/PlayabilityCheck.h"
 #include "content/hospital/HospitalBuilder.h"
+#include "content/hospital/ToolboxBuilder.h"
 #include "content/level/FruitJumpBuilder.h"
 #include "content/level/LevelEndParticles.h"
 #include "content/level/LevelProps.h"
 #include "content/level/SceneChangeFadeBuilder.h"
 #include "content/level/WasteTrayBuilder.h"
 #include "content/meshes/MeshFactory.h"
+#include "content/meshes/SceneParts.h"
 #include "content/operations/CleanBinder.h"
 #include "content/operations/OperationBinders.h"
 #include "content/operations/RemoveObjectBinder.h"
@@ -16,19 +21,21 @@
 #include "content/operations/UltrasoundBinder.h"
 #include "content/screens/ScreenBuilder.h"
 #include "content/sounds/CueLibrary.h"
-#include "content/tools/ToolBuilder.h"
 #include "content/tools/SyringeTool.h"
+#include "content/tools/ToolBuilder.h"
 #include "content/tools/VacuumTool.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/StartupTimings.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdManager.h"
 #include "game/feedback/AudioManager.h"
+#include "game/hospital/UpgradeController.h"
 #include "game/input/InputController.h"
 #include "game/input/TouchSimulator.h"
 #include "game/level/CameraHandler.h"
@@ -40,10 +47,14 @@
 #include "game/operations/cutting/ScissorsController.h"
 #include "game/operations/cutting/StitchController.h"
 #include "game/operations/grasping/AcneHandController.h"
+#include "game/ui/DebugMenu.h"
 #include "game/ui/IngameMenu.h"
 #include "game/ui/LevelProgressBar.h"
 #include "game/ui/LevelProgressPanel.h"
+#include "game/ui/SaveNotice.h"
+#include "game/ui/SettingsPopup.h"
 #include "game/ui/SwipeTutorial.h"
+#include "game/ui/ToolUnlockProgress.h"
 #include "game/ui/TutorialMenu.h"
 #include "game/ui/UserCoinPanel.h"
 #include "game/ui/VIPCustomerMenu.h"
@@ -122,20 +133,18 @@ void BuildTableBackdrop(World& world, const Transform& spawn, Camera& hospitalCa
 void BuildTableSparkles(World& world, const Transform& spawn) {
   SceneObject& object = world.CreateObject("TableSparkles");
   object.transform.SetPosition(spawn.Position() + Vec3(0.0f, 0.3f, 0.0f));
-  ParticleSystem& ps = object.AddComponent<ParticleSystem>();
-  ps.loop = true;
-  ps.duration = 5.0f;
-  ps.rateOverTime = 7.0f;
-  ps.shape = EParticleShape::Box;
-  ps.boxSize = Vec3(2.4f, 0.6f, 1.2f);
-  ps.speed = Vec2(0.08f, 0.2f);
-  ps.lifetime = Vec2(3.0f, 5.0f);
-  ps.size = Vec2(0.025f, 0.055f);
-  ps.gravity = -0.004f;  // a little lift
-  ps.startColors = {Color(1.0f, 0.85f, 0.95f, 0.9f), Color(0.8f, 0.95f, 1.0f, 0.9f), Color(1.0f, 0.97f, 0.75f, 0.9f)};
-  ps.colorOverLifetime.keys = {
-      {0.0f, Color(1, 1, 1, 0)}, {0.2f, Color(1.0f)}, {0.8f, Color(1.0f)}, {1.0f, Color(1, 1, 1, 0)}};
-  ps.blend = EParticleBlend::Additive;
+  ParticleSystem& ps = SceneParts::Sparkles(
+      object,
+      {.rate = 7.0f,
+       .duration = 5.0f,
+       .box = Vec3(2.4f, 0.6f, 1.2f),
+       .lifetime = Vec2(3.0f, 5.0f),
+       .speed = Vec2(0.08f, 0.2f),
+       .size = Vec2(0.025f, 0.055f),
+       .gravity = -0.004f,
+       .endSizeScale = 1.0f,
+       .colors = {Color(1.0f, 0.85f, 0.95f, 0.9f), Color(0.8f, 0.95f, 1.0f, 0.9f), Color(1.0f, 0.97f, 0.75f, 0.9f)},
+       .fade = {{{0.0f, Color(1, 1, 1, 0)}, {0.2f, Color(1.0f)}, {0.8f, Color(1.0f)}, {1.0f, Color(1, 1, 1, 0)}}}});
   ps.Simulate(0.0f);
   for (int i = 0; i < 40; ++i) ps.Simulate(0.1f);  // already in the air at the first frame
 }
@@ -212,9 +221,32 @@ void BuildLevelScreens(World& world) {
   ScreenBuilder::Find(ingame, "vipMenu")->AddComponent<UI::VIPCustomerMenu>().Bind(ingame);
   SceneObject& win = ScreenBuilder::Build(world, "win_menu");
   ScreenBuilder::Find(win, "WinMenu")->AddComponent<UI::WinMenu>().Bind(win);
+  if (SceneObject* progress = ScreenBuilder::Find(win, "WinMenu/toolProgress"))
+    progress->AddComponent<UI::ToolUnlockProgress>().Bind(win);
   SceneObject& tutorial = ScreenBuilder::Build(world, "tutorial");
   tutorial.AddComponent<UI::TutorialMenu>().Bind(tutorial);
   ScreenBuilder::Find(tutorial, "SwipeTutorial")->AddComponent<UI::SwipeTutorial>().Bind(tutorial);
+  SceneObject& saveNotice = ScreenBuilder::Build(world, "save_notice");
+  saveNotice.AddComponent<UI::SaveNotice>().Bind(saveNotice);
+}
+
+// The hospital's popups: the settings, opened by its settings button, and the toolbox's new tool.
+void BuildHospitalPopups(World& world, SceneObject& hospital) {
+  SceneObject& settings = ScreenBuilder::Build(world, "settings_popup", &hospital);
+  auto& popup = ScreenBuilder::Find(settings, "SettingsPopup")->AddComponent<UI::SettingsPopup>();
+  popup.Bind(settings);
+  if (auto* controller = hospital.GetComponent<Hospital::UpgradeController>())
+    controller->_settingsPopup = [popup = Ref<UI::SettingsPopup>(&popup)](std::function<void()> onHide) {
+      if (popup) popup->Show(std::move(onHide));
+      else if (onHide) onHide();
+    };
+  ToolboxBuilder::Build(world, hospital);
+}
+
+// The testers' panel, never built for players.
+void BuildDebugMenu(World& world) {
+  SceneObject& screen = ScreenBuilder::Build(world, "debug_menu");
+  screen.AddComponent<UI::DebugMenu>().Bind(screen);
 }
 
 LevelManager& BuildLevelManager(World& world, Transform& spawn) {
@@ -236,16 +268,23 @@ LevelManager& BuildLevelManager(World& world, Transform& spawn) {
 
 }  // namespace
 
-void GameScene::Build(World& world) {
+void GameScene::Build(World& world) { Build(world, Options()); }
+
+void GameScene::Build(World& world, const Options& options) {
   world.Service<EventSystem>();
   LevelProps::Register(world);
+  if (options.patients.valid()) options.patients.wait();  // its checks read the binder table
   OperationBinders::RegisterAll();
-  PatientFactory::RegisterPrefabs(world);
+  if (options.patients.valid()) PatientFactory::RegisterPrefabs(world, options.patients.get());
+  else PatientFactory::RegisterPrefabs(world);
   PlayabilityCheck::Report();
   ConnectLevelRequests();
+  StartupTimings::Mark("patients and content check");
 
   CueLibrary::BuildSoundPlayer(world);
+  StartupTimings::Mark("sound player");
   SceneObject& hospital = HospitalBuilder::Build(world);
+  StartupTimings::Mark("hospital");
   Transform* spawn = hospital.transform.Find("OperatingStation/PatientSpawnPoint");
   if (!spawn) spawn = &world.CreateObject("PatientSpawnPoint").transform;
 
@@ -256,16 +295,21 @@ void GameScene::Build(World& world) {
   DipStageViews();
   BuildInput(world);
   BuildTools(world, *gameCamera, *spawn);
+  StartupTimings::Mark("cameras, input and tools");
   world.CreateObject("StitchController").AddComponent<StitchController>();
   world.Instantiate(WasteTrayBuilder::PREFAB);
   world.Instantiate(SceneChangeFadeBuilder::PREFAB);
   BuildTableSparkles(world, *spawn);
   BuildLevelScreens(world);
+  StartupTimings::Mark("tray, fade, sparkles and level screens");
   if (SceneObject* coins = hospital.FindDeep("UserCoinPanel")) {
     auto& panel = coins->AddComponent<UI::UserCoinPanel>();
     if (SceneObject* text = coins->FindDeep("_coinText")) panel._coinText = text->GetComponent<Text>();
   }
+  BuildHospitalPopups(world, hospital);
+  if (options.debugMenu) BuildDebugMenu(world);
   BuildLevelManager(world, *spawn);
+  StartupTimings::Mark("hospital popups and level manager");
 }
 
 }  // namespace content

@@ -1,4 +1,7 @@
 #pragma once
+#include <future>
+
+#include "content/game/PatientFactory.h"
 #include "engine/core/World.h"
 
 namespace content {
@@ -8,7 +11,19 @@ namespace content {
 // tools and the screens around a level. The level flow then runs on its own from the first frame.
 class GameScene {
  public:
+  struct Options {
+#ifdef NDEBUG
+    bool debugMenu = false;  // the testers' panel: jump to a level, A/B tests
+#else
+    bool debugMenu = true;
+#endif
+    // The patients, read and checked ahead (start-up does it while the device starts); read by
+    // Build when not given.
+    std::shared_future<PatientFactory::PatientTemplates> patients;
+  };
+
   static void Build(engine::World& world);
+  static void Build(engine::World& world, const Options& options);
 };
 
 }  // namespace content

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/hospital/HospitalModels.h"
+#include "content/hospital/PieceBuilder.h"
 #include "content/meshes/MeshFactory.h"
 #include "content/meshes/SceneParts.h"
 #include "content/screens/ScreenBuilder.h"
@@ -22,8 +23,15 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "game/hospital/HospitalCameraController.h"
 #include "game/hospital/UpgradeBaseComponent.h"
 #include "game/hospital/UpgradeController.h"
+#include "game/hospital/ui/NotEnoughCoinPanel.h"
+#include "game/hospital/ui/UpgradeButton.h"
 
 namespace content {
 
@@ -35,7 +43,6 @@ using Orvanta::Hospital::UpgradeController;
 using Orvanta::Hospital::UpgradeType;
 
 const Quat IDENTITY(1.0f, 0.0f, 0.0f, 0.0f);
-constexpr int HIGHEST_PIECE_ID = 22;  // the price lists end at level 22
 constexpr float WALL_THICKNESS = 0.06f;
 
 MeshRenderer& AddMesh(std::string name, SceneObject& parent, Mesh mesh, std::shared_ptr<Material> material,
@@ -216,28 +223,34 @@ void BuildStation(const JsonReader& station, SceneObject& root) {
 // Pastel sparkles drifting up in front of the camera while a bought piece comes in.
 void BuildCameraParticles(SceneObject& camera) {
   SceneObject& object = SceneParts::Child(camera, "CameraParticles", Vec3(0.0f, -0.4f, 3.0f));
-  ParticleSystem& sparkles = object.AddComponent<ParticleSystem>();
-  sparkles.loop = true;
-  sparkles.duration = 1.0f;
-  sparkles.rateOverTime = 36.0f;
-  sparkles.shape = EParticleShape::Box;
-  sparkles.boxSize = Vec3(2.4f, 0.6f, 0.6f);
-  sparkles.lifetime = Vec2(0.9f, 1.5f);
-  sparkles.speed = Vec2(0.4f, 1.1f);
-  sparkles.size = Vec2(0.05f, 0.11f);
-  sparkles.gravity = -0.05f;
-  sparkles.endSizeScale = 0.2f;
-  sparkles.blend = EParticleBlend::Additive;
-  sparkles.startColors = {Color(1.0f, 0.85f, 0.35f, 1.0f), Color(1.0f, 0.6f, 0.75f, 1.0f),
-                          Color(0.6f, 0.9f, 1.0f, 1.0f), Color(1.0f)};
-  sparkles.colorOverLifetime.keys = {{0.0f, Color(1.0f)}, {0.7f, Color(1.0f)}, {1.0f, Color(1.0f, 1.0f, 1.0f, 0.0f)}};
+  SceneParts::Sparkles(object,
+                       {.rate = 36.0f,
+                        .box = Vec3(2.4f, 0.6f, 0.6f),
+                        .lifetime = Vec2(0.9f, 1.5f),
+                        .speed = Vec2(0.4f, 1.1f),
+                        .size = Vec2(0.05f, 0.11f),
+                        .colors = {Color(1.0f, 0.85f, 0.35f, 1.0f), Color(1.0f, 0.6f, 0.75f, 1.0f),
+                                   Color(0.6f, 0.9f, 1.0f, 1.0f), Color(1.0f)},
+                        .fade = {{{0.0f, Color(1.0f)}, {0.7f, Color(1.0f)}, {1.0f, Color(1.0f, 1.0f, 1.0f, 0.0f)}}}});
   object.SetActive(false);
 }
 
 struct HospitalCamera {
   CameraBrain& brain;
   SceneObject& particles;
+  Vec3 position;
 };
+
+// The finger's turn of the view and its idle sweep, on the hospital view's virtual camera.
+void AddCameraControl(const JsonReader& sweep, VirtualCamera& view, CameraBrain& brain) {
+  auto& control = view.gameObject.AddComponent<Orvanta::Hospital::HospitalCameraController>();
+  control._mainVirtualCamera = view;
+  control._cameraBrain = brain;
+  control._speed = sweep.Float("speed");
+  control._minLimit = sweep.Float("minYaw");
+  control._maxLimit = sweep.Float("maxYaw");
+  if (!(control._minLimit < control._maxLimit)) sweep.Fail("maxYaw", "expected a yaw above minYaw");
+}
 
 // The hospital's own camera and brain, and the virtual camera of its view. The virtual camera
 // keeps the default priority: the level's cameras go above it while a level is played.
@@ -262,31 +275,8 @@ HospitalCamera BuildCamera(const JsonReader& camera, SceneObject& root) {
   CameraBrain& brain = object.AddComponent<CameraBrain>();
   brain.defaultBlend = camera.Float("blend");
   BuildCameraParticles(object);
-  return {brain, *object.FindChild("CameraParticles")};
-}
-
-void BuildPieces(const JsonReader& pieces, SceneObject& root) {
-  SceneObject& upgrades = SceneParts::Child(root, "Upgrades");
-  for (const UpgradeType kind : {UpgradeType::Station, UpgradeType::Decor, UpgradeType::Furniture}) {
-    const std::string kindName = Orvanta::Hospital::ToString(kind);
-    SceneObject& group = SceneParts::Child(upgrades, kindName);
-    std::set<int> ids;
-    for (const JsonReader& entry : pieces.Array(kindName)) {
-      const int id = entry.Int("id");
-      if (id < -1 || id > HIGHEST_PIECE_ID) entry.Fail("id", "expected -1 (unused) or 0 to 22");
-      if (!ids.insert(id).second) entry.Fail("id", "a second piece with id " + std::to_string(id));
-      const std::string name = kindName + (id == -1 ? std::string("Unused") : std::to_string(id));
-      SceneObject& place = SceneParts::Child(group, name, entry.Vec3("position"),
-                                             AngleAxis(entry.OptionalFloat("yaw", 0.0f), Vec3(0, 1, 0)));
-      if (!entry.Has("model")) continue;  // a place still waiting for its piece
-      const std::string model = entry.String("model");
-      if (!HospitalModels::Has(model)) entry.Fail("model", "no hospital model named " + model);
-      UpgradeBaseComponent& piece = place.AddComponent<UpgradeBaseComponent>();
-      piece.Id = id;
-      piece.UpgradeType = kind;
-      piece.activeObjects.emplace_back(HospitalModels::Build(model, place));
-    }
-  }
+  AddCameraControl(camera.Object("sweep"), virtualCamera, brain);
+  return {brain, *object.FindChild("CameraParticles"), position};
 }
 
 struct HospitalInterface {
@@ -303,8 +293,50 @@ T& FindElement(const SceneObject& screen, const JsonReader& layout, const std::s
   return *found;
 }
 
+// The button's body in one colour: the sprite it was built with, tinted.
+std::shared_ptr<Sprite> Tinted(const Sprite& body, Color color) {
+  auto sprite = std::make_shared<Sprite>(body);
+  auto texture = std::make_shared<Texture>(*body.texture);
+  for (int y = 0; y < texture->height; ++y)
+    for (int x = 0; x < texture->width; ++x) texture->SetPixel(x, y, texture->GetPixel(x, y) * color);
+  texture->MarkChanged();
+  sprite->texture = texture;
+  return sprite;
+}
+
+// The upgrade button of each kind: its texts, its coin and free panels, its hint and its two looks.
+void AddUpgradeButtons(const JsonReader& layout, const SceneObject& screen) {
+  const JsonReader buttons = layout.Object("upgradeButtons");
+  const Color active = buttons.Color("activeColor"), disabled = buttons.Color("disabledColor");
+  for (const UpgradeType kind : {UpgradeType::Station, UpgradeType::Decor, UpgradeType::Furniture}) {
+    const std::string field = Orvanta::Hospital::ToString(kind);
+    Button& button = FindElement<Button>(screen, buttons, field);
+    const auto part = [&](const std::string& name) -> SceneObject& {
+      SceneObject* found = button.gameObject.FindDeep(name);
+      if (!found) buttons.Fail(field, "the button has no " + name);
+      return *found;
+    };
+    auto& upgrade = button.gameObject.AddComponent<Orvanta::Hospital::UI::UpgradeButton>();
+    upgrade._upgradeType = kind;
+    upgrade._levelText = part("_levelText").GetComponent<Text>();
+    upgrade._priceText = part("_priceText").GetComponent<Text>();
+    upgrade._coinPanel = part("_coinPanel");
+    upgrade._freePanel = part("_freePanel");
+    upgrade._upgradeTutorial = part("_upgradeTutorial");
+    Image* body = button.gameObject.GetComponent<Image>();
+    if (body && body->sprite && body->sprite->texture) {
+      upgrade._activeSprite = Tinted(*body->sprite, active);
+      upgrade._disableSprite = Tinted(*body->sprite, disabled);
+      body->color = Color(1.0f);
+    }
+  }
+  FindElement<RectTransform>(screen, layout, "notice")
+      .gameObject.AddComponent<Orvanta::Hospital::UI::NotEnoughCoinPanel>();
+}
+
 HospitalInterface BuildInterface(World& world, const JsonReader& layout, SceneObject& root) {
   const SceneObject& screen = ScreenBuilder::Build(world, layout.String("screen"), &root);
+  AddUpgradeButtons(layout, screen);
   return {FindElement<Canvas>(screen, layout, "canvas"), FindElement<Button>(screen, layout, "playButton"),
           FindElement<Button>(screen, layout, "settingsButton")};
 }
@@ -323,7 +355,7 @@ SceneObject& HospitalBuilder::Build(World& world, const JsonReader& descriptor, 
     BuildRoom(descriptor.Object("room"), root);
     BuildStation(descriptor.Object("station"), root);
     const HospitalCamera camera = BuildCamera(descriptor.Object("camera"), root);
-    BuildPieces(descriptor.Object("pieces"), root);
+    PieceBuilder::Build(descriptor.Object("pieces"), root, camera.position);
     const HospitalInterface ui = BuildInterface(world, descriptor.Object("interface"), root);
 
     UpgradeController& controller = root.AddComponent<UpgradeController>();

@@ -14,10 +14,12 @@ namespace content {
 //   OperatingStation        the mat under the table, with "PatientSpawnPoint" on the table's pad
 //   HospitalCamera          the hospital's own camera (tagged "MainCamera") and its brain, with the
 //                           purchase sparkles "CameraParticles" in front of it
-//   HospitalMainCamera      the virtual camera of the hospital view
-//   Upgrades/<Kind>         the places of the upgrade pieces: "Station0" ... "Station9" and
-//                           "StationUnused" (Id -1); a place with a model carries its piece
-//   HospitalCanvas          the hospital screen of the screens builder
+//   HospitalMainCamera      the virtual camera of the hospital view, turned by the HospitalCameraController
+//   Upgrades/<Kind>         the places of the upgrade pieces (see PieceBuilder): "Station0" ...
+//                           "Station9" and "StationUnused" (Id -1); a place with a model carries its
+//                           piece, its entrance and its close-up camera "<Place>Camera"
+//   HospitalCanvas          the hospital screen of the screens builder, with an UpgradeButton on
+//                           each upgrade button and the NotEnoughCoinPanel on the notice
 //
 // The descriptor:
 //   lighting  {ambient, sunColor, sunIntensity, sunDirection, shadowStrength, shadowDistance, rim}
@@ -25,10 +27,10 @@ namespace content {
 //             wainscot, wainscotHeight, rail, skirting}, window {position, size}, props [{name, model,
 //             position, yaw}]}
 //   station   {position, size, color, border}
-//   camera    {position, lookAt, fieldOfView, blend, clearColor}
-//   interface {screen, canvas, playButton, settingsButton}: node paths in the screen
-//   pieces    {"Station" | "Decor" | "Furniture": [{id, position, yaw, model?}]}: ids -1 to 22,
-//             each at most once per kind
+//   camera    {position, lookAt, fieldOfView, blend, clearColor, sweep {speed, minYaw, maxYaw}}
+//   interface {screen, canvas, playButton, settingsButton, notice, upgradeButtons {Station, Decor,
+//             Furniture, activeColor, disabledColor}}: node paths in the screen, the buttons' looks
+//   pieces    PieceBuilder's descriptor
 // Colours are "#rrggbb" (or another hex form) or [r, g, b(, a)]; positions are world units with y up, yaw in degrees.
 // The tree is built inactive and switched on at the end, so the controller wakes with its pieces.
 // A descriptor that does not fit stops with engine::ContentError naming the file and the field;

@@ -7,10 +7,14 @@
 #include <stdexcept>
 #include <utility>
 
+#include "content/hospital/ModelParts.h"
+#include "content/hospital/PieceModels.h"
 #include "content/meshes/MeshFactory.h"
 #include "content/meshes/SceneParts.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "game/character/Clock3D.h"
+#include "game/character/PendulumClock.h"
 
 namespace content {
 
@@ -18,20 +22,9 @@ namespace {
 
 using namespace engine;
 
-const Quat IDENTITY(1.0f, 0.0f, 0.0f, 0.0f);
 const Quat FACING_FRONT = FromToRotation(Vec3(0, 1, 0), Vec3(0, 0, 1));  // a disc's or cylinder's +y to the front
 
-// Meshes gathered with their placements, merged into one.
-struct Parts {
-  std::vector<Mesh> meshes;
-  std::vector<Mat4> placements;
-
-  void Add(Mesh mesh, Vec3 position, Quat rotation = IDENTITY, Vec3 scale = Vec3(1.0f)) {
-    meshes.push_back(std::move(mesh));
-    placements.push_back(MeshFactory::Trs(position, rotation, scale));
-  }
-  Mesh Merge() const { return MeshFactory::Merge(meshes, placements); }
-};
+using Parts = ModelParts;
 
 // A clock hand on its own object at the dial's centre, reaching up to `length`.
 SceneObject& AddHand(std::string name, SceneObject& parent, Vec3 centre, float length, float width, Color color,
@@ -183,7 +176,12 @@ SceneObject& ThreeHandClock(SceneObject& parent) {
   const Vec3 centre(0.0f, 0.0f, 0.092f);
   AddHand("HourHand", model, centre, 0.17f, 0.04f, Hex(0x4A3B63), 305.0f, hands);
   AddHand("MinuteHand", model, centre + Vec3(0.0f, 0.0f, 0.008f), 0.25f, 0.03f, Hex(0x4A3B63), 60.0f, hands);
-  AddHand("SecondHand", model, centre + Vec3(0.0f, 0.0f, 0.016f), 0.27f, 0.012f, Hex(0xFF6F91), 150.0f, hands);
+  SceneObject& seconds =
+      AddHand("SecondHand", model, centre + Vec3(0.0f, 0.0f, 0.016f), 0.27f, 0.012f, Hex(0xFF6F91), 150.0f, hands);
+  Orvanta::Clock3D& clock = model.AddComponent<Orvanta::Clock3D>();
+  clock.hoursTransform = model.FindChild("HourHand")->transform;
+  clock.minutesTransform = model.FindChild("MinuteHand")->transform;
+  clock.secondsTransform = seconds.transform;
   return model;
 }
 
@@ -216,19 +214,27 @@ SceneObject& PendulumClock(SceneObject& parent) {
   swing.Add(MeshFactory::Box(Vec3(0.02f, 0.4f, 0.012f), 1, trim), Vec3(0.0f, -0.2f, 0.0f));
   swing.Add(MeshFactory::Cylinder(0.065f, 0.02f, 24, 1, trim), Vec3(0.0f, -0.42f, 0.0f), FACING_FRONT);
   SceneParts::AddMesh(pendulum, swing.Merge(), SceneParts::Toon("HospitalPendulum", 0.6f), false);
+  Orvanta::PendulumClock& clock = model.AddComponent<Orvanta::PendulumClock>();
+  clock.hoursTransform = model.FindChild("HourHand")->transform;
+  clock.minutesTransform = model.FindChild("MinuteHand")->transform;
+  clock.pendulum = pendulum.transform;
   return model;
 }
 
-using ModelBuilder = SceneObject& (*)(SceneObject&);
-const std::vector<std::pair<std::string, ModelBuilder>>& Builders() {
-  static const std::vector<std::pair<std::string, ModelBuilder>> builders = {
-      {"operatingTable", &OperatingTable},
-      {"plant", &Plant},
-      {"chair", &Chair},
-      {"crate", &Crate},
-      {"threeHandClock", &ThreeHandClock},
-      {"pendulumClock", &PendulumClock},
-  };
+const HospitalModelTable& Builders() {
+  static const HospitalModelTable builders = [] {
+    HospitalModelTable all = {
+        {"operatingTable", &OperatingTable},
+        {"plant", &Plant},
+        {"chair", &Chair},
+        {"crate", &Crate},
+        {"threeHandClock", &ThreeHandClock},
+        {"pendulumClock", &PendulumClock},
+    };
+    for (const HospitalModelTable* kind : {&StationModels(), &DecorModels(), &FurnitureModels()})
+      all.insert(all.end(), kind->begin(), kind->end());
+    return all;
+  }();
   return builders;
 }
 

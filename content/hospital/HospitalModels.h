@@ -16,8 +16,9 @@ namespace content {
 //   plant           the starting decor: a terracotta pot of round leaves with two blossoms
 //   chair           the starting furniture: a buttery waiting chair with a cushion
 //   crate           a cardboard box (the unused pieces)
-//   threeHandClock  a round wall clock with children "HourHand", "MinuteHand", "SecondHand"
-//   pendulumClock   a wall case with "HourHand", "MinuteHand" and a swinging "Pendulum"
+//   threeHandClock  a round wall clock (Clock3D) with children "HourHand", "MinuteHand", "SecondHand"
+//   pendulumClock   a wall case (PendulumClock) with "HourHand", "MinuteHand" and a swinging "Pendulum"
+// and the upgrade pieces of PieceModels.h.
 // Clock hands turn about their local z, clockwise as seen from the front; at rotation 0 they point to twelve.
 class HospitalModels {
  public:

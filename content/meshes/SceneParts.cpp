@@ -57,4 +57,22 @@ std::shared_ptr<Material> SceneParts::Transparent(std::string name, engine::Colo
   return material;
 }
 
+engine::ParticleSystem& SceneParts::Sparkles(engine::SceneObject& object, const SparkleLook& look) {
+  engine::ParticleSystem& sparkles = object.AddComponent<engine::ParticleSystem>();
+  sparkles.loop = true;
+  sparkles.duration = look.duration;
+  sparkles.rateOverTime = look.rate;
+  sparkles.shape = engine::EParticleShape::Box;
+  sparkles.boxSize = look.box;
+  sparkles.lifetime = look.lifetime;
+  sparkles.speed = look.speed;
+  sparkles.size = look.size;
+  sparkles.gravity = look.gravity;
+  sparkles.endSizeScale = look.endSizeScale;
+  sparkles.blend = engine::EParticleBlend::Additive;
+  sparkles.startColors = look.colors;
+  sparkles.colorOverLifetime = look.fade;
+  return sparkles;
+}
+
 }  // namespace content

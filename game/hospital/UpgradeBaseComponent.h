@@ -14,8 +14,8 @@ class VirtualCamera;
 namespace Orvanta::Hospital {
 
 // One bought level of a kind, shown in the hospital by its objects. Id -1 marks a piece that is
-// never used. The drop and scale entrances of the objects belong to the pieces' own animations;
-// here an activation shows them at once.
+// never used. Each object comes in by its own UpgradeAnimationBase (a drop or a scale), all of them
+// started together, while the piece's close-up camera looks on.
 class UpgradeBaseComponent : public engine::Component {
  public:
   static constexpr int LIVE_PRIORITY = 11;  // above the hospital view while the piece comes in
@@ -30,7 +30,8 @@ class UpgradeBaseComponent : public engine::Component {
   // Hides every object of the piece that exists.
   void Disable();
   // Shows the hidden objects. Animated, the close-up camera goes live and onAnimCompleted is
-  // called once the piece has settled; an instant activation calls nothing back.
+  // called 1.2 s after the last entrance ends; an instant activation calls nothing back. An object
+  // without an entrance is logged and shown at once: a bought piece never stays invisible.
   virtual void Activate(bool playAnim, std::function<void()> onAnimCompleted);
 };
 

@@ -20,12 +20,43 @@ app::CommandLine Parse(std::initializer_list<const char*> args) {
   return app::CommandLine::Parse(static_cast<int>(argv.size()), argv.data());
 }
 
+TEST(CommandLineTest, TheLogIsQuietOnStderrUnlessAskedForEveryLine) {
+  EXPECT_FALSE(Parse({"--headless"}).verbose);
+  EXPECT_TRUE(Parse({"--verbose"}).verbose);
+}
+
+TEST(CommandLineTest, TheDebugMenuIsOnlyForThoseWhoAskForIt) {
+  EXPECT_FALSE(Parse({"--headless"}).debugMenu);
+  EXPECT_TRUE(Parse({"--debug-menu"}).debugMenu);
+  EXPECT_NE(std::string(app::CommandLine::HelpText()).find("--debug-menu"), std::string::npos);
+}
+
 TEST(CommandLineTest, ReadsEveryFlag) {
-  const app::CommandLine c =
-      Parse({"--headless", "--frames",   "10",       "--fixed-dt",      "0.02",     "--data-dir",      "/tmp/x",
-             "--seed",     "7",          "--ab",     "level_ab_test=B", "--remote", "final_ad_test=1", "--window",
-             "720x1280",   "--autoplay", "rewarded", "--levels",        "4",        "--screenshot",    "a.png",
-             "--log",      "l.txt"});
+  const app::CommandLine c = Parse({"--headless",
+                                    "--frames",
+                                    "10",
+                                    "--fixed-dt",
+                                    "0.02",
+                                    "--data-dir",
+                                    "/tmp/x",
+                                    "--seed",
+                                    "7",
+                                    "--ab",
+                                    "level_ab_test=B",
+                                    "--remote",
+                                    "final_ad_test=1",
+                                    "--window",
+                                    "720x1280",
+                                    "--autoplay",
+                                    "rewarded",
+                                    "--levels",
+                                    "4",
+                                    "--screenshot",
+                                    "a.png",
+                                    "--log",
+                                    "l.txt",
+                                    "--quality",
+                                    "low"});
   EXPECT_TRUE(c.headless);
   EXPECT_EQ(c.frames, 10);
   EXPECT_DOUBLE_EQ(*c.fixedDt, 0.02);
@@ -39,6 +70,8 @@ TEST(CommandLineTest, ReadsEveryFlag) {
   EXPECT_TRUE(c.autoplay);
   EXPECT_EQ(c.autoplayMode, "rewarded");
   EXPECT_EQ(c.levels, 4);
+  EXPECT_EQ(c.quality, platform::ERenderQuality::Low);
+  EXPECT_FALSE(Parse({}).quality);  // chosen by the platform unless forced
 }
 
 TEST(CommandLineTest, TheBotsModeIsTheWordAfterAutoplayWhenItNamesOne) {
@@ -68,9 +101,9 @@ TEST(CommandLineTest, TheBotsModeIsTheWordAfterAutoplayWhenItNamesOne) {
 }
 
 TEST(CommandLineTest, BadFlagsNameTheFlag) {
-  const std::vector<std::vector<const char*>> cases = {{"--frames"},        {"--frames", "ten"},  {"--fixed-dt", "0"},
-                                                       {"--window", "big"}, {"--ab", "noequals"}, {"--nope"},
-                                                       {"--levels", "0"}};
+  const std::vector<std::vector<const char*>> cases = {{"--frames"},        {"--frames", "ten"},   {"--fixed-dt", "0"},
+                                                       {"--window", "big"}, {"--ab", "noequals"},  {"--nope"},
+                                                       {"--levels", "0"},   {"--quality", "ultra"}};
   for (const auto& args : cases) {
     std::vector<const char*> argv{"orchard-er"};
     argv.insert(argv.end(), args.begin(), args.end());

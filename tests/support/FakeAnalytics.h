@@ -26,6 +26,7 @@ class FakeAnalytics : public engine::IAnalytics {
   std::map<std::string, std::string> remoteVariables;  // name → text
   std::map<std::string, int> groupQueries;             // how often each test was asked
   std::vector<Event> events;                           // the custom events, in order
+  int abPanelShows = 0;
 
   // Every call as a line: "event <name>", "level_started <id>", "level_succeeded <id>".
   const std::vector<std::string>& Journal() const { return *journal_; }
@@ -54,7 +55,7 @@ class FakeAnalytics : public engine::IAnalytics {
     const auto it = groups.find(test);
     return it == groups.end() ? std::string() : it->second;
   }
-  void ShowAbPanel() override {}
+  void ShowAbPanel() override { ++abPanelShows; }
   std::optional<std::string> FindRemoteVariable(const std::string& name) const override {
     const auto it = remoteVariables.find(name);
     return it == remoteVariables.end() ? std::nullopt : std::optional<std::string>(it->second);

@@ -19,6 +19,7 @@
 #include "engine/publisher/Publisher.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/tween/TweenManager.h"
 #include "game/ads/AdManager.h"
 #include "game/input/TouchSimulator.h"
 #include "game/level/CameraHandler.h"
@@ -178,6 +179,55 @@ TEST_F(AutoplayTest, FinishesTheFirstLevelWithTheMouseOrTouchesThroughTheScenesI
         << "the main view under the start button, the stage's own view under the scalpel";
     EXPECT_FALSE(world->input.multiTouchEnabled) << "the game is played with one finger";
   }
+}
+
+size_t CountObjects(const std::vector<std::unique_ptr<engine::SceneObject>>& objects) {
+  size_t count = objects.size();
+  for (const auto& object : objects) count += CountObjects(object->Children());
+  return count;
+}
+
+// Every patient takes what it started with it: the same level played again and again finds the
+// same tweens, routines and objects at the start of its stage.
+TEST_F(AutoplayTest, ReplayingALevelLeavesNothingRunningBehind) {
+  ASSERT_TRUE(LevelManager::instance);
+  LevelManager::instance->levels.resize(1);  // Tomato, with its guide line, every time
+  app::AutoplaySettings settings;
+  settings.levels = 4;
+  StartBot(settings);
+  std::vector<std::string> census;
+  const engine::EventToken token = LevelManager::OnOperationStart.Add([&](Orvanta::EOperationType) {
+    census.push_back("tweens " + std::to_string(world->Service<engine::TweenManager>().ActiveCount()) + ", routines " +
+                     std::to_string(world->Routines().Count()) + ", objects " +
+                     std::to_string(CountObjects(world->Roots())));
+  });
+  Play(240.0f);
+  LevelManager::OnOperationStart.Remove(token);
+
+  ASSERT_FALSE(bot->HasFailed()) << bot->Failure();
+  ASSERT_EQ(census.size(), 4u) << out.str();
+  for (size_t level = 2; level < census.size(); ++level) EXPECT_EQ(census[level], census[1]) << "level " << level + 1;
+}
+
+TEST_F(AutoplayTest, InTheHospitalModeTheBotBuysWhatItsCoinsCoverThroughTheButtonsThenPlays) {
+  engine::SettingsStore::Instance().SetInt("LastPlayedLevel", 1);
+  engine::SettingsStore::Instance().SetInt("money", 150);
+  Orvanta::MoneyController::ResetCache();
+  world->ReloadScene();
+  app::AutoplaySettings settings;
+  settings.mode = app::EAutoplayMode::Hospital;
+  settings.levels = 1;
+  StartBot(settings);
+  Play(60.0f, [] { return LevelManager::instance && LevelManager::instance->GetCurrentLevel() != nullptr; });
+
+  ASSERT_FALSE(bot->HasFailed()) << bot->Failure();
+  ASSERT_NE(LevelManager::instance->GetCurrentLevel(), nullptr) << "play was pressed once nothing more was affordable";
+  EXPECT_EQ(engine::SettingsStore::Instance().GetString("hospital_data", ""),
+            R"({"upgrade_1":1,"upgrade_2":1,"upgrade_3":0})")
+      << "the station for 100 and the decor for 50; the furniture's 100 was out of reach";
+  EXPECT_EQ(Orvanta::MoneyController::GetCoins(), 0);
+  bot->PrintSummary();
+  EXPECT_NE(out.str().find("upgrades bought 2, tools unlocked 0"), std::string::npos) << out.str();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ TEST(RunReportTest, OneLinePerLevelAndASummary) {
   EXPECT_EQ(RunReport::Summary({tomato, banana}, 95.25f), "autoplay: 2 levels, coins 125, game time 95.2 s");
   EXPECT_EQ(RunReport::Summary({tomato}, 3.0f), "autoplay: 1 level, coins 50, game time 3.0 s");
   EXPECT_EQ(RunReport::Summary({}, 0.0f), "autoplay: 0 levels, coins 0, game time 0.0 s");
+  EXPECT_EQ(RunReport::HospitalPart(7, 2), ", upgrades bought 7, tools unlocked 2");
 }
 
 TEST(AutoplayModeTest, ModesByName) {
@@ -23,6 +24,7 @@ TEST(AutoplayModeTest, ModesByName) {
   EXPECT_TRUE(app::ParseAutoplayMode("rewarded") == app::EAutoplayMode::Rewarded);
   EXPECT_TRUE(app::ParseAutoplayMode("monkey") == app::EAutoplayMode::Monkey);
   EXPECT_TRUE(app::ParseAutoplayMode("touch") == app::EAutoplayMode::Touch);
+  EXPECT_TRUE(app::ParseAutoplayMode("hospital") == app::EAutoplayMode::Hospital);
   EXPECT_FALSE(app::ParseAutoplayMode("Monkey").has_value());
 }
 

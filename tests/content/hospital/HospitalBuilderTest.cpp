@@ -21,8 +21,13 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "game/hospital/DisableObjectBeforeAnim.h"
+#include "game/hospital/HospitalCameraController.h"
+#include "game/hospital/UpgradeAnimationBase.h"
 #include "game/hospital/UpgradeBaseComponent.h"
 #include "game/hospital/UpgradeController.h"
+#include "game/hospital/ui/UpgradeButton.h"
 #include "game/level/LevelManager.h"
 
 using namespace engine;
@@ -65,7 +70,7 @@ class HospitalBuilderTest : public ::testing::Test {
   Vec3 Viewport(Vec3 point) { return Camera::Main(world)->WorldToViewportPoint(point); }
 };
 
-TEST_F(HospitalBuilderTest, EveryKindHasTenPlacesAndAnUnusedPieceWithOnlyTheStartingPieceShown) {
+TEST_F(HospitalBuilderTest, EveryKindHasTenPiecesAndAnUnusedOneWithOnlyTheStartingPieceShown) {
   SceneObject& hospital = content::HospitalBuilder::Build(world);
   UpgradeController* controller = hospital.GetComponent<UpgradeController>();
   ASSERT_NE(controller, nullptr);
@@ -89,9 +94,27 @@ TEST_F(HospitalBuilderTest, EveryKindHasTenPlacesAndAnUnusedPieceWithOnlyTheStar
     EXPECT_EQ(unused->Id, -1);
     EXPECT_FALSE(unused->activeObjects[0]->ActiveSelf());
 
-    EXPECT_EQ(controller->GetUpgradeList(kind).size(), 1u) << "places without a model are not for sale yet";
-    EXPECT_FALSE(controller->IsUpdateAvailable(kind));
+    EXPECT_EQ(controller->GetUpgradeList(kind).size(), 10u);
+    EXPECT_TRUE(controller->IsUpdateAvailable(kind));
+    for (int id = 1; id <= 9; ++id) {
+      SCOPED_TRACE(id);
+      UpgradeBaseComponent* piece = group.FindChild(name + std::to_string(id))->GetComponent<UpgradeBaseComponent>();
+      ASSERT_NE(piece, nullptr);
+      EXPECT_EQ(piece->Id, id);
+      ASSERT_EQ(piece->activeObjects.size(), 1u);
+      EXPECT_FALSE(piece->activeObjects[0]->ActiveSelf()) << "not bought yet";
+      EXPECT_NE(piece->activeObjects[0]->GetComponent<Orvanta::Hospital::UpgradeAnimationBase>(), nullptr);
+      EXPECT_FALSE(piece->activeObjects[0]->GetComponentsInChildren<MeshRenderer>(true).empty());
+      ASSERT_TRUE(piece->virtualCamera);
+      EXPECT_EQ(piece->virtualCamera->Priority(), UpgradeBaseComponent::REST_PRIORITY);
+    }
   }
+  const auto* bench = At(hospital, "Upgrades/Furniture/Furniture7").GetComponent<UpgradeBaseComponent>();
+  const auto* older = bench->activeObjects[0]->GetComponent<Orvanta::Hospital::DisableObjectBeforeAnim>();
+  ASSERT_NE(older, nullptr) << "the waiting bench takes the chair's place";
+  ASSERT_EQ(older->_objects.size(), 1u);
+  EXPECT_EQ(older->_objects[0].Get(),
+            At(hospital, "Upgrades/Furniture/Furniture0").GetComponent<UpgradeBaseComponent>()->activeObjects[0].Get());
   EXPECT_NE(At(hospital, "Upgrades/Station/Station0").FindChild("OperatingTable"), nullptr);
   EXPECT_NE(At(hospital, "Upgrades/Decor/Decor0").FindChild("Plant"), nullptr);
   EXPECT_NE(At(hospital, "Upgrades/Furniture/Furniture0").FindChild("Chair"), nullptr);
@@ -118,6 +141,29 @@ TEST_F(HospitalBuilderTest, TheControllerIsWiredToTheHospitalCameraTheSparklesAn
   EXPECT_EQ(camera.GetComponent<CameraBrain>()->ActiveVirtualCamera(),
             At(hospital, "HospitalMainCamera").GetComponent<VirtualCamera>());
   EXPECT_TRUE(camera.ActiveSelf());
+}
+
+TEST_F(HospitalBuilderTest, TheScreenCarriesAnUpgradeButtonPerKindAndTheViewTurnsWithTheFinger) {
+  SceneObject& hospital = content::HospitalBuilder::Build(world);
+  const std::string buttons = "HospitalCanvas/_upgradeCanvas/UpgradeButtons/";
+  for (const UpgradeType kind : {UpgradeType::Station, UpgradeType::Decor, UpgradeType::Furniture}) {
+    SCOPED_TRACE(Orvanta::Hospital::ToString(kind));
+    const auto* button = At(hospital, buttons + Orvanta::Hospital::ToString(kind) + "UpgradeButton")
+                             .GetComponent<Orvanta::Hospital::UI::UpgradeButton>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->_upgradeType, kind);
+    EXPECT_TRUE(button->_levelText && button->_priceText && button->_coinPanel && button->_freePanel &&
+                button->_upgradeTutorial);
+    EXPECT_TRUE(button->_activeSprite && button->_disableSprite && button->_activeSprite != button->_disableSprite);
+  }
+  const auto* control = At(hospital, "HospitalMainCamera").GetComponent<Orvanta::Hospital::HospitalCameraController>();
+  ASSERT_NE(control, nullptr);
+  EXPECT_LT(control->_minLimit, control->_maxLimit);
+  const float yaw = At(hospital, "HospitalMainCamera").transform.LocalEulerAngles().y;
+  EXPECT_GE(yaw, control->_minLimit) << "the view starts inside its sweep";
+  EXPECT_LE(yaw, control->_maxLimit);
+  EXPECT_GE(control->_minLimit, Orvanta::Hospital::HospitalCameraController::DRAG_MIN_YAW);
+  EXPECT_LE(control->_maxLimit, Orvanta::Hospital::HospitalCameraController::DRAG_MAX_YAW);
 }
 
 TEST_F(HospitalBuilderTest, TheRoomHasItsWindowSunAndWallClocksWithHandsToTurn) {
@@ -186,6 +232,18 @@ TEST_F(HospitalBuilderTest, ABadDescriptorStopsNamingTheFileAndTheFieldAndLeaves
        "lighting.sunDirection"},
       {"unknown prop", [](nlohmann::json& j) { j["room"]["props"][1]["model"] = "cuckooClock"; },
        "room.props[1].model"},
+      {"unknown entrance", [](nlohmann::json& j) { j["pieces"]["Decor"][2]["entrance"]["type"] = "spin"; },
+       "pieces.Decor[2].entrance.type"},
+      {"replaces no piece", [](nlohmann::json& j) { j["pieces"]["Furniture"][7]["replaces"] = {"Furniture42"}; },
+       "pieces.Furniture[7].replaces"},
+      {"sweep limits the wrong way round",
+       [](nlohmann::json& j) {
+         j["camera"]["sweep"]["minYaw"] = 200;
+         j["camera"]["sweep"]["maxYaw"] = 170;
+       },
+       "camera.sweep.maxYaw"},
+      {"no upgrade button", [](nlohmann::json& j) { j["interface"]["upgradeButtons"]["Decor"] = "_upgradeCanvas/x"; },
+       "interface.upgradeButtons.Decor"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -110,7 +110,8 @@ class HospitalWorld : public LevelWorld {
   }
   bool Shown(UpgradeType kind, int id) { return PieceOf(kind, id).activeObjects.front()->ActiveSelf(); }
 
-  bool ButtonCuePlaying() const { return audio && audio->IsAudioPlaying(Orvanta::AudioType::SkipButton); }
+  bool ButtonCuePlaying() const { return CuePlaying(Orvanta::AudioType::SkipButton); }
+  bool CuePlaying(Orvanta::AudioType cue) const { return audio && audio->IsAudioPlaying(cue); }
 
   // A tap on a screen point, down in one frame and up in the next.
   void TapAt(engine::Vec2 point) {
@@ -137,15 +138,20 @@ class HospitalWorld : public LevelWorld {
     return object.AddComponent<engine::Button>();
   }
 
+  // The hospital's cues: its buttons, the upgrade buttons and the refusal of an upgrade.
   void BuildAudio() {
     engine::SceneObject& player = world->CreateObject("AudioManager");
     player.SetActive(false);
-    auto& item = world->CreateObject("SkipButton", &player).AddComponent<Orvanta::AudioItem>();
-    item.AudioType = Orvanta::AudioType::SkipButton;
-    auto clip = std::make_shared<engine::AudioClip>();
-    clip->name = "click";
-    clip->samples.assign(48000, 0.1f);  // a second: still playing when the test looks
-    item.AudioClip = clip;
+    for (const Orvanta::AudioType cue :
+         {Orvanta::AudioType::SkipButton, Orvanta::AudioType::UpgradeButton, Orvanta::AudioType::DeactiveUpgradeButton,
+          Orvanta::AudioType::x3RewardedButton}) {
+      auto clip = std::make_shared<engine::AudioClip>();  // one each, so each cue is told apart
+      clip->name = Orvanta::ToString(cue);
+      clip->samples.assign(48000, 0.1f);  // a second: still playing when the test looks
+      auto& item = world->CreateObject(Orvanta::ToString(cue), &player).AddComponent<Orvanta::AudioItem>();
+      item.AudioType = cue;
+      item.AudioClip = engine::AudioClipPtr(clip);
+    }
     audio = &player.AddComponent<Orvanta::AudioManager>();
     player.SetActive(true);
   }
