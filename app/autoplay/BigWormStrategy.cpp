@@ -89,12 +89,22 @@ void BigWormStrategy::Play(BotContext& context, Orvanta::Operation& operation) {
       const std::optional<engine::Vec3> here = FingerOnPlane(*camera, context.finger.Position(), height);
       if (!here) return;
       if (!context.finger.IsDown()) {
-        context.finger.Press(context.finger.Position());
+        // The pull reads only the finger's travel, so a new stroke starts where there is room to
+        // pull: on the tweezers' own finger point, or mid-screen when that is off the screen.
+        std::optional<engine::Vec2> at =
+            context.screen.ToScreen(tweezers->transform.Position() - tweezers->fingerOffset);
+        if (!at || !context.screen.IsOnScreen(*at, EDGE_PIXELS)) at = context.screen.ScreenSize() * 0.5f;
+        context.finger.Press(*at);
         context.finger.Wait(0.1f);
         return;
       }
-      if (const std::optional<engine::Vec2> ahead = context.screen.ToScreen(*here + engine::Vec3(0, 0, PULL_STEP)))
-        context.finger.MoveTo(*ahead);
+      const std::optional<engine::Vec2> ahead = context.screen.ToScreen(*here + engine::Vec3(0, 0, PULL_STEP));
+      if (!ahead || !context.screen.IsOnScreen(*ahead, EDGE_PIXELS)) {
+        context.finger.Release();  // at the screen's edge: lift for a new stroke
+        context.finger.Wait(0.1f);
+        return;
+      }
+      context.finger.MoveTo(*ahead);
       context.finger.Wait(0.05f);
       return;
     }

@@ -1,6 +1,5 @@
 #include "app/autoplay/BirthStrategy.h"
 
-#include "engine/camera/Camera.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "game/operations/cutting/ScissorsController.h"
@@ -13,9 +12,7 @@ using Orvanta::OperationTools::TweezersController;
 
 void BirthStrategy::Begin() {
   pilot.Reset();
-  scissorsStill.Reset();
-  cameraStill.Reset();
-  slides = 0;
+  snipper.Reset();
 }
 
 void BirthStrategy::Play(BotContext& context, Orvanta::Operation& operation) {
@@ -32,7 +29,8 @@ void BirthStrategy::Play(BotContext& context, Orvanta::Operation& operation) {
     return;
   }
   if (stage->IsBabyHeld()) {
-    Snip(context, *scissors);
+    context.See(scissors->IsReadyToCut() ? "scissors open over the cord" : "scissors busy");
+    snipper.Snip(context, *scissors, "the cord");
     return;
   }
   const bool steering = tweezers->GetUseType() == TweezersController::EUseType::Baby;
@@ -40,47 +38,6 @@ void BirthStrategy::Play(BotContext& context, Orvanta::Operation& operation) {
   std::optional<engine::Vec2> aim;
   if (steering) aim = TweezersPilot::FingerForTipOver(context, *tweezers, baby->Position());
   pilot.Steer(context, aim, !steering, "the baby");
-}
-
-void BirthStrategy::Snip(BotContext& context, const ::ScissorsController& scissors) {
-  const engine::Camera* camera = context.screen.MainCamera();
-  if (!camera) return;
-  const engine::Vec3 at = scissors.transform.Position();
-  const float toolStill = scissorsStill.Update(at, context.now);
-  const float viewStill = cameraStill.Update(camera->transform.Position(), camera->transform.Forward(), context.now);
-  context.See(scissors.IsReadyToCut() ? "scissors open over the cord" : "scissors busy");
-  if (!scissors.IsReadyToCut()) {
-    if (context.finger.IsDown()) context.finger.Abort();
-    slides = 0;
-    return;
-  }
-  if (!context.finger.IsIdle()) return;
-  if (!context.finger.IsDown()) {
-    if (toolStill < SETTLE_SECONDS || viewStill < SETTLE_SECONDS) return;
-    const std::optional<engine::Vec2> grip = context.screen.ToScreen(at);
-    if (!grip || !context.screen.IsOnScreen(*grip)) {
-      context.Fail("the scissors are not on the screen");
-      return;
-    }
-    context.finger.Press(*grip);
-    context.finger.Wait(DIP_WAIT);
-    slides = 0;
-    return;
-  }
-  if (slides >= SLIDES_PER_PRESS) {
-    context.finger.Release();
-    context.finger.Wait(0.2f);
-    return;
-  }
-  const engine::Vec3 target = scissors.CutTargetPosition();
-  const std::optional<engine::Vec2> aim = context.screen.ToScreen(engine::Vec3(target.x, at.y, target.z));
-  if (!aim || !context.screen.IsOnScreen(*aim)) {
-    context.Fail("the cord is not on the screen");
-    return;
-  }
-  context.finger.MoveTo(*aim);
-  context.finger.Wait(0.25f);
-  ++slides;
 }
 
 }  // namespace app

@@ -76,9 +76,12 @@ void CleanStrategy::Play(BotContext& context, Orvanta::Operation& operation) {
     return context.screen.ToScreen(engine::Vec3(p.x, at.y, p.z) - cotton->fingerOffset);
   };
   if (!context.finger.IsDown()) {
-    const std::optional<engine::Vec2> press = fingerFor(at);
+    // The cotton chases the finger, so when an earlier drag left it off the screen a press on the
+    // dirt brings it back.
+    std::optional<engine::Vec2> press = fingerFor(at);
+    if (!press || !context.screen.IsOnScreen(*press, 4.0f)) press = fingerFor(*target);
     if (!press || !context.screen.IsOnScreen(*press, 4.0f)) {
-      context.Fail("the cotton's finger point is not on the screen");
+      context.Fail("neither the cotton's finger point nor the dirt's is on the screen");
       return;
     }
     context.finger.Press(*press);

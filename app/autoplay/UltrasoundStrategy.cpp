@@ -1,5 +1,6 @@
 #include "app/autoplay/UltrasoundStrategy.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -69,24 +70,31 @@ void UltrasoundStrategy::Play(BotContext& context, Orvanta::Operation& operation
   auto fingerFor = [&](engine::Vec3 p) {
     return context.screen.ToScreen(engine::Vec3(p.x, at.y, p.z) - probe->fingerOffset);
   };
+  const UltrasoundTimer* target = NextTarget(*probe);
   if (!context.finger.IsDown()) {
-    const std::optional<engine::Vec2> press = fingerFor(at);
+    // The probe chases the finger, so when an earlier drag left it off the screen a press on the
+    // next target brings it back.
+    std::optional<engine::Vec2> press = fingerFor(at);
+    if ((!press || !context.screen.IsOnScreen(*press, 4.0f)) && target) press = fingerFor(target->transform.Position());
     if (!press || !context.screen.IsOnScreen(*press, 4.0f)) {
-      context.Fail("the probe's finger point is not on the screen");
+      context.Fail("neither the probe's finger point nor a scan target's is on the screen");
       return;
     }
     context.finger.Press(*press);
     return;
   }
-  const UltrasoundTimer* target = NextTarget(*probe);
   if (!target) return;
   const std::optional<engine::Vec2> over = fingerFor(target->transform.Position());
   if (!over || !context.screen.IsOnScreen(*over, 4.0f)) {
     context.Fail("a scan target's finger point is not on the screen");
     return;
   }
+  // Held there until the target is full, as a player keeps the probe on what the picture shows.
+  const engine::Vec3 toTarget = target->transform.Position() - at;
+  const float travel = glm::length(engine::Vec2(toTarget.x, toTarget.z)) / probe->movementSpeed;
+  const float look = (1.0f - target->FillAmount()) / UltrasoundTimer::FILL_PER_SECOND;
   context.finger.MoveTo(*over);
-  context.finger.Wait(HOLD_SECONDS);
+  context.finger.Wait(std::clamp(travel + look, HOLD_SECONDS, MAX_HOLD_SECONDS));
   ++moves;
 }
 

@@ -13,6 +13,7 @@ class UltrasoundStrategy : public IStageStrategy {
  public:
   static constexpr float SETTLE_SECONDS = 0.15f;
   static constexpr float HOLD_SECONDS = 0.25f;  // between looks at the probe's progress
+  static constexpr float MAX_HOLD_SECONDS = 2.5f;
 
   void Begin() override;
   void Play(BotContext& context, Orvanta::Operation& operation) override;

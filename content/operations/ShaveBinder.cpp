@@ -15,6 +15,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/ContentError.h"
 #include "game/operations/cutting/ShaveLine.h"
 #include "game/operations/cutting/ShaverController.h"
 
@@ -164,7 +165,7 @@ std::vector<Vec2> ShaveBinder::HairPatch::TuftPlaces() const {
 
 void ShaveBinder::Check(const PatientDescriptor& patient, const std::string& file) {
   const std::optional<engine::JsonReader> data = StageData(patient.stageData);
-  if (!data) return;
+  if (!data) throw engine::ContentError(file, "stages.Shave", "missing: the shaving stage needs its hair");
   const HairPatch patch = HairPatch::Read(*data);
   const SurfaceProjector skin = StageSurface::Of(patient);
   for (const Vec2& place : patch.TuftPlaces())

@@ -20,7 +20,8 @@ namespace content {
 //             "columns", "rows",                   tufts across x and along z
 //             "jitter"?: 0..0.5 of a cell, "seed"?, "color",
 //             "strands"?, "length"?, "thickness"?}  hairs of a tuft and their size
-// A patient without the data grows no hair, and its stage is over as soon as it starts.
+// A patient with a shaving stage must have the data: without hair the stage would be over as soon
+// as it starts.
 class ShaveBinder : public OperationBinder<ShaveBinder, Orvanta::Shave> {
  public:
   static constexpr const char* PARTICLE_PREFAB = "Particles/ShaveHair/";  // + the patient's name

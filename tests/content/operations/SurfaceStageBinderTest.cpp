@@ -105,7 +105,7 @@ TEST_F(SurfaceStageBinderTest, TheBananasBandAidLiesOverItsCutAndIsPressedOnByIt
   EXPECT_NEAR(lift(1.0f, BandAidBinder::LIFT_NODES - 1), 0.0f, 1e-3f);
 }
 
-// Stage data that cannot be played stops start-up naming the field.
+// Stage data that cannot be played stops start-up naming the field (no data: no entry at all).
 struct BrokenStage {
   const char* what;
   const char* stage;
@@ -124,7 +124,7 @@ class BrokenStageData : public ::testing::TestWithParam<BrokenStage> {
 TEST_P(BrokenStageData, NamesTheField) {
   const BrokenStage& c = GetParam();
   json file = engine::Resources::Read("Fruits/Banana").Json();
-  file["stages"] = json::object({{c.stage, c.data}});
+  file["stages"] = c.data.is_null() ? json::object() : json::object({{c.stage, c.data}});
   const PatientDescriptor banana = PatientDescriptor::FromJson(engine::JsonReader(file, "fruits/Banana.json"));
   try {
     if (std::string(c.stage) == "Shave") ShaveBinder::Check(banana, "fruits/Banana.json");
@@ -146,7 +146,8 @@ json With(json base, const std::string& field, json value) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenStageData,
-    ::testing::Values(BrokenStage{"a patch turned inside out", "Shave", With(HAIR, "to", {0.1, -0.3}),
+    ::testing::Values(BrokenStage{"a shaving stage with no hair", "Shave", nullptr, "stages.Shave"},
+                      BrokenStage{"a patch turned inside out", "Shave", With(HAIR, "to", {0.1, -0.3}),
                                   "stages.Shave.to"},
                       BrokenStage{"tufts off the patient", "Shave",
                                   With(With(HAIR, "from", {1.5, 1.5}), "to", {2.0, 2.0}), "stages.Shave.from"},
