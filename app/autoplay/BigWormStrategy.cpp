@@ -86,8 +86,6 @@ void BigWormStrategy::Play(BotContext& context, Orvanta::Operation& operation) {
       return;
     }
     case EUseType::BigWormPullOut: {
-      const std::optional<engine::Vec3> here = FingerOnPlane(*camera, context.finger.Position(), height);
-      if (!here) return;
       if (!context.finger.IsDown()) {
         // The pull reads only the finger's travel, so a new stroke starts where there is room to
         // pull: on the tweezers' own finger point, or mid-screen when that is off the screen.
@@ -98,9 +96,11 @@ void BigWormStrategy::Play(BotContext& context, Orvanta::Operation& operation) {
         context.finger.Wait(0.1f);
         return;
       }
-      const std::optional<engine::Vec2> ahead = context.screen.ToScreen(*here + engine::Vec3(0, 0, PULL_STEP));
+      const std::optional<engine::Vec3> here = FingerOnPlane(*camera, context.finger.Position(), height);
+      const std::optional<engine::Vec2> ahead =
+          here ? context.screen.ToScreen(*here + engine::Vec3(0, 0, PULL_STEP)) : std::nullopt;
       if (!ahead || !context.screen.IsOnScreen(*ahead, EDGE_PIXELS)) {
-        context.finger.Release();  // at the screen's edge: lift for a new stroke
+        context.finger.Release();  // at the screen's edge or above the horizon: lift for a new stroke
         context.finger.Wait(0.1f);
         return;
       }
