@@ -25,3 +25,15 @@ template <glm::length_t N>
 }
 
 }  // namespace support
+
+namespace glm {
+
+// Vectors as "(x, y, z)" in test names and failures, where GoogleTest would dump their bytes.
+template <length_t N, qualifier Q>
+void PrintTo(const vec<N, float, Q>& v, std::ostream* os) {
+  *os << "(";
+  for (length_t i = 0; i < N; ++i) *os << (i ? ", " : "") << v[i];
+  *os << ")";
+}
+
+}  // namespace glm

@@ -81,6 +81,8 @@ struct FaceCase {
   const char* state;
 };
 
+void PrintTo(const FaceCase& c, std::ostream* os) { *os << c.name << " " << c.number << " -> " << c.state; }
+
 class FaceStates : public PatientAnimation, public testing::WithParamInterface<FaceCase> {};
 
 TEST_P(FaceStates, TheTriggerAndVariantChooseTheState) {

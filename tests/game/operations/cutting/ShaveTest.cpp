@@ -18,6 +18,7 @@
 #include "game/operations/cutting/Shave.h"
 #include "game/operations/cutting/ShaverController.h"
 #include "game/tools/ToolManager.h"
+#include "tests/support/Near.h"
 
 namespace {
 

@@ -189,6 +189,8 @@ struct CompletionCase {
   bool completes;
 };
 
+void PrintTo(const CompletionCase& c, std::ostream* os) { *os << c.name; }
+
 class UltrasoundCompletionTest : public UltrasoundTest, public ::testing::WithParamInterface<CompletionCase> {};
 
 TEST_P(UltrasoundCompletionTest, CompletesOnlyWhenNoTargetIsBelowTheScannedShareAndTheProbeRestsOnAFullOne) {
