@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup
-./scripts/build release
+./scripts/build --progress release
 bin=build/release/orchard-er
 
 wants_device=1
