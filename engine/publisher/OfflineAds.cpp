@@ -94,7 +94,7 @@ void OfflineAds::Show(EKind kind, const std::string& placement, RewardCallback r
     savedTimeScale_ = world_.time.timeScale;
     world_.time.timeScale = 0.0f;
   }
-  EnsureOverlay().Show("Ad", placement);
+  EnsureOverlay().Show(settings.houseAdTitle, settings.houseAdTagline, placement);
   RefreshOverlay();
   Log::Debug(std::string("OfflineAds: ") + NameOf(kind) + " shown: " + placement);
 }

@@ -19,6 +19,8 @@ OfflineAdsSettings OfflineAdsSettings::FromJson(const JsonReader& reader) {
   s.rewardedSeconds = Seconds(reader, "rewardedSeconds", s.rewardedSeconds);
   s.pauseGame = reader.OptionalBool("pauseGame", s.pauseGame);
   s.consentApplies = reader.OptionalBool("consentApplies", s.consentApplies);
+  s.houseAdTitle = reader.OptionalString("houseAdTitle", s.houseAdTitle);
+  s.houseAdTagline = reader.OptionalString("houseAdTagline", s.houseAdTagline);
   return s;
 }
 

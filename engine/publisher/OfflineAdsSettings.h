@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace engine {
 
@@ -13,6 +14,8 @@ struct OfflineAdsSettings {
   float rewardedSeconds = 10.0f;          // watch time that earns the reward
   bool pauseGame = false;                 // time scale 0 while an ad shows
   bool consentApplies = false;
+  std::string houseAdTitle = "Ad";  // what the full-screen ad shows: a house ad for the game itself
+  std::string houseAdTagline;
 
   // Every field is optional under the names above; a value out of range stops with the field named.
   static OfflineAdsSettings FromJson(const JsonReader& reader);

@@ -138,6 +138,19 @@ TEST_F(OfflineAdsTest, ARewardedAdPaysOnlyWhenWatchedToTheEnd) {
   }
 }
 
+TEST_F(OfflineAdsTest, TheAdShowsTheGamesOwnHouseAdAndKeepsThePlacementOffTheScreen) {
+  ads.settings.houseAdTitle = "Orchard ER";
+  ads.settings.houseAdTagline = "Every fruit deserves a doctor";
+  BecomeReady();
+  ads.ShowRewarded("level_complete_rewarded", nullptr, OnClosed());
+  world.Step();
+  const AdOverlayScreen& overlay = *ads.Overlay();
+  EXPECT_EQ(overlay.TitleText(), "Orchard ER");
+  EXPECT_EQ(overlay.TaglineText(), "Every fruit deserves a doctor");
+  EXPECT_EQ(overlay.PlacementText(), "level_complete_rewarded") << "kept for testers and the log";
+  EXPECT_EQ(world.Find("Placement"), nullptr) << "a placement name means nothing to a player";
+}
+
 TEST_F(OfflineAdsTest, AnInterstitialCanBeClosedOnlyAfterItsCountdown) {
   BecomeReady();
   ads.ShowInterstitial("stage_complete", OnClosed());
