@@ -5,6 +5,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/publisher/Publisher.h"
+#include "engine/storage/SettingsStore.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -146,6 +147,8 @@ void UpgradeButton::OnUpgradeButtonClick() {
 void UpgradeButton::BuyWithCoins() {
   UpgradeController& controller = *Controller();
   const int price = controller.GetPrice(_upgradeType, _levelId);
+  // The spend and the upgrade are stored together: a kill between them must not lose the coins.
+  const engine::SettingsStore::Batch together(engine::SettingsStore::Instance());
   if (!controller.IsUpdateAvailable(_upgradeType) || !MoneyController::TrySpendCoins(price)) return;
   PlayCue(AudioType::UpgradeButton);
   LastUpgradeType = _upgradeType;
