@@ -216,16 +216,18 @@ void BuildInput(World& world) {
 void BuildLevelScreens(World& world) {
   SceneObject& ingame = ScreenBuilder::Build(world, "ingame_menu");
   ingame.AddComponent<IngameMenu>().Bind(ingame);
-  ScreenBuilder::Find(ingame, "levelIndicator")->AddComponent<UI::LevelProgressPanel>().Bind(ingame);
-  ScreenBuilder::Find(ingame, "levelIndicator/levelProgressBar")->AddComponent<UI::LevelProgressBar>().Bind(ingame);
-  ScreenBuilder::Find(ingame, "vipMenu")->AddComponent<UI::VIPCustomerMenu>().Bind(ingame);
+  ScreenBuilder::Require(ingame, "ingame_menu", "levelIndicator").AddComponent<UI::LevelProgressPanel>().Bind(ingame);
+  ScreenBuilder::Require(ingame, "ingame_menu", "levelIndicator/levelProgressBar")
+      .AddComponent<UI::LevelProgressBar>()
+      .Bind(ingame);
+  ScreenBuilder::Require(ingame, "ingame_menu", "vipMenu").AddComponent<UI::VIPCustomerMenu>().Bind(ingame);
   SceneObject& win = ScreenBuilder::Build(world, "win_menu");
-  ScreenBuilder::Find(win, "WinMenu")->AddComponent<UI::WinMenu>().Bind(win);
+  ScreenBuilder::Require(win, "win_menu", "WinMenu").AddComponent<UI::WinMenu>().Bind(win);
   if (SceneObject* progress = ScreenBuilder::Find(win, "WinMenu/toolProgress"))
     progress->AddComponent<UI::ToolUnlockProgress>().Bind(win);
   SceneObject& tutorial = ScreenBuilder::Build(world, "tutorial");
   tutorial.AddComponent<UI::TutorialMenu>().Bind(tutorial);
-  ScreenBuilder::Find(tutorial, "SwipeTutorial")->AddComponent<UI::SwipeTutorial>().Bind(tutorial);
+  ScreenBuilder::Require(tutorial, "tutorial", "SwipeTutorial").AddComponent<UI::SwipeTutorial>().Bind(tutorial);
   SceneObject& saveNotice = ScreenBuilder::Build(world, "save_notice");
   saveNotice.AddComponent<UI::SaveNotice>().Bind(saveNotice);
 }
@@ -233,7 +235,7 @@ void BuildLevelScreens(World& world) {
 // The hospital's popups: the settings, opened by its settings button, and the toolbox's new tool.
 void BuildHospitalPopups(World& world, SceneObject& hospital) {
   SceneObject& settings = ScreenBuilder::Build(world, "settings_popup", &hospital);
-  auto& popup = ScreenBuilder::Find(settings, "SettingsPopup")->AddComponent<UI::SettingsPopup>();
+  auto& popup = ScreenBuilder::Require(settings, "settings_popup", "SettingsPopup").AddComponent<UI::SettingsPopup>();
   popup.Bind(settings);
   if (auto* controller = hospital.GetComponent<Hospital::UpgradeController>())
     controller->_settingsPopup = [popup = Ref<UI::SettingsPopup>(&popup)](std::function<void()> onHide) {

@@ -11,6 +11,7 @@
 #include "content/screens/OffsetImage.h"
 #include "content/screens/ScreenAnimator.h"
 #include "content/screens/ScreenStyle.h"
+#include "engine/resources/ContentError.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -436,6 +437,11 @@ SceneObject* ScreenBuilder::Find(const SceneObject& root, std::string_view path)
     path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
   }
   return const_cast<SceneObject*>(at);
+}
+
+SceneObject& ScreenBuilder::Require(const SceneObject& root, const std::string& screen, std::string_view path) {
+  if (SceneObject* node = Find(root, path)) return *node;
+  throw ContentError("screens/" + screen + ".json", std::string(path), "missing: the game attaches to this node");
 }
 
 }  // namespace content

@@ -47,6 +47,10 @@ class ScreenBuilder {
 
   // The object at "Path/To/Node" below `root` (one child name per segment), or null.
   static engine::SceneObject* Find(const engine::SceneObject& root, std::string_view path);
+  // The same for a node the game attaches to: its absence is an error of the screen's file
+  // (assets/screens/<screen>.json), naming the path.
+  static engine::SceneObject& Require(const engine::SceneObject& root, const std::string& screen,
+                                      std::string_view path);
   template <class T>
   static T* Find(const engine::SceneObject& root, std::string_view path) {
     engine::SceneObject* object = Find(root, path);

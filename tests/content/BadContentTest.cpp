@@ -145,6 +145,22 @@ TEST_F(BadContentTest, StopsNamingFileAndFieldWithAShortLine) {
   }
 }
 
+// A node the game attaches its menus to is required: its absence names the screen's file and the
+// path, where a lookup would have handed the game nothing to attach to.
+TEST_F(BadContentTest, ANodeTheGameAttachesToIsRequiredByPath) {
+  engine::World world;
+  const engine::SceneObject& ingame = content::ScreenBuilder::Build(world, "ingame_menu");
+  EXPECT_EQ(&content::ScreenBuilder::Require(ingame, "ingame_menu", "levelIndicator"),
+            content::ScreenBuilder::Find(ingame, "levelIndicator"));
+  try {
+    content::ScreenBuilder::Require(ingame, "ingame_menu", "levelIndicator/noSuchBar");
+    ADD_FAILURE() << "no ContentError";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.File(), "screens/ingame_menu.json");
+    EXPECT_EQ(e.Field(), "levelIndicator/noSuchBar");
+  }
+}
+
 // The checks above refuse nothing the game ships.
 TEST_F(BadContentTest, EveryShippedScreenPassesTheChecks) {
   for (const fs::directory_entry& entry : fs::directory_iterator(root / "screens")) {
