@@ -141,7 +141,8 @@ void Fruit::GetNextState(EOperationType type) {
 engine::Routine Fruit::DisplayInterstitial() {
   co_await engine::WaitSeconds{INTERSTITIAL_DELAY};
   if (LevelManager* manager = LevelManager::instance.Get())
-    OnInterstitialRequest.Raise(manager->GetLevelId() + 1, operationNumber, "stage_complete");
+    OnInterstitialRequest.Raise(LevelManager::NextLevelNumber(manager->GetLevelId()), operationNumber,
+                                "stage_complete");
 }
 
 void Fruit::ShowConffetti() {

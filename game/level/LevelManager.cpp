@@ -24,12 +24,11 @@ constexpr int LAST_LEVEL_WITH_REWARDS = 26;
 constexpr int LAST_LEVEL_WITH_REWARDS_WITHOUT_NEW_SKINS = 11;
 constexpr int VIP_LEVEL_MONEY = 3000;
 constexpr int LEVEL_MONEY = 1000;
+}  // namespace
 
-// The level number stops at the largest int rather than wrapping to a negative one.
-int NextLevelNumber(int levelNumber) {
+int LevelManager::NextLevelNumber(int levelNumber) {
   return levelNumber < std::numeric_limits<int>::max() ? levelNumber + 1 : levelNumber;
 }
-}  // namespace
 
 void LevelManager::ClearStaticEvents() {
   OnMetaGameLoaded.Clear();
@@ -132,7 +131,8 @@ bool LevelManager::SpawnFruit() {
   if (!fruit) {
     world.DestroyImmediate(copy);
     RefuseLevel(
-        engine::ContentError(currentLevel->file, "fruitName", "the patient template " + prefab + " has no Fruit").what());
+        engine::ContentError(currentLevel->file, "fruitName", "the patient template " + prefab + " has no Fruit")
+            .what());
     return false;
   }
   // Patient templates are built hidden; one built shown is shown again, now that it stands on the spawn point.

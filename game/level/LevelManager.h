@@ -84,6 +84,8 @@ class LevelManager : public engine::Component {
 
   Fruit* GetCurrentFruit() const;
   int GetLevelId() const { return levelNumber; }
+  // The number after `levelNumber`, stopping at the largest int rather than wrapping to a negative one.
+  static int NextLevelNumber(int levelNumber);
   const Level* GetCurrentLevel() const { return currentLevel.get(); }
   EState GetLevelState() const { return levelState; }
   const std::string& GetRefusal() const { return refusal; }  // why the level was refused; empty if it was not

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,17 @@ TEST_F(LevelFlowTest, AWholeLevelRaisesItsEventsInOrderWithTheirArguments) {
 
   Step(16);
   EXPECT_EQ(Take(), Lines{}) << "nothing follows the last stage";
+}
+
+TEST_F(LevelFlowTest, TheInterstitialOfTheLastPossibleLevelAsksForThatLevelNotANegativeOne) {
+  SavedLevel(std::numeric_limits<int>::max());
+  LevelManager& manager = BuildManager();
+  Record();
+  manager.LoadLevel();
+  manager.StartLevel();
+  Tap();
+  Step(8);
+  EXPECT_TRUE(Has("interstitial 2147483647 1 stage_complete")) << ::testing::PrintToString(journal);
 }
 
 TEST_F(LevelFlowTest, TheNextStageStartsOneSecondAfterACompletionAndTheInterstitialHalfASecondAfter) {
