@@ -63,6 +63,16 @@ TEST(UserUpgradeDataTest, SerializesAsCompactJsonWithTheMembersInOrder) {
   EXPECT_EQ(UserUpgradeData().Serialize(), R"({"upgrade_1":0,"upgrade_2":0,"upgrade_3":0})");
 }
 
+// What the stored text reads as: nothing (a new record) or the three levels.
+void ExpectRead(const std::string& text, const std::optional<UserUpgradeData>& expected) {
+  const std::optional<UserUpgradeData> read = UserUpgradeData::Deserialize(text);
+  ASSERT_EQ(read.has_value(), expected.has_value());
+  if (!read) return;
+  EXPECT_EQ(read->upgrade1Id, expected->upgrade1Id);
+  EXPECT_EQ(read->upgrade2Id, expected->upgrade2Id);
+  EXPECT_EQ(read->upgrade3Id, expected->upgrade3Id);
+}
+
 TEST(UserUpgradeDataTest, ReadsBackWhatEverItCanOfStoredText) {
   struct Case {
     const char* name;
@@ -90,12 +100,7 @@ TEST(UserUpgradeDataTest, ReadsBackWhatEverItCanOfStoredText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::optional<UserUpgradeData> read = UserUpgradeData::Deserialize(c.text);
-    ASSERT_EQ(read.has_value(), c.expected.has_value());
-    if (!read) continue;
-    EXPECT_EQ(read->upgrade1Id, c.expected->upgrade1Id);
-    EXPECT_EQ(read->upgrade2Id, c.expected->upgrade2Id);
-    EXPECT_EQ(read->upgrade3Id, c.expected->upgrade3Id);
+    ExpectRead(c.text, c.expected);
   }
 }
 
@@ -124,12 +129,7 @@ TEST(UserUpgradeDataTest, ReadsHugeStoredTextWithoutRecursion) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::optional<UserUpgradeData> read = UserUpgradeData::Deserialize(c.text);
-    ASSERT_EQ(read.has_value(), c.expected.has_value());
-    if (!read) continue;
-    EXPECT_EQ(read->upgrade1Id, c.expected->upgrade1Id);
-    EXPECT_EQ(read->upgrade2Id, c.expected->upgrade2Id);
-    EXPECT_EQ(read->upgrade3Id, c.expected->upgrade3Id);
+    ExpectRead(c.text, c.expected);
   }
 }
 
