@@ -17,6 +17,7 @@
 #include "game/operations/cutting/BandAid.h"
 #include "game/operations/cutting/BandAidController.h"
 #include "game/operations/cutting/StitchController.h"
+#include "tests/game/operations/StageTestParts.h"
 
 namespace {
 
@@ -38,8 +39,7 @@ class BandAidTest : public ::testing::Test {
     engine::Haptics::Instance().SetEnabled(true);
     engine::Haptics::Instance().ClearRecord();
     Fruit::RegisterOperation<BandAid>(EOperationType::BandAid);
-    LevelManager::OnOperationStart.Add([this](EOperationType t) { journal.push_back("start " + ToString(t)); });
-    LevelManager::OnOperationComplete.Add([this](EOperationType t) { journal.push_back("complete " + ToString(t)); });
+    stagetest::JournalStageEvents(journal);
     engine::SceneObject& eye = world.CreateObject("Camera");
     eye.tag = "MainCamera";
     camera = &eye.AddComponent<engine::Camera>();

@@ -16,6 +16,7 @@
 #include "game/operations/cutting/Clean.h"
 #include "game/operations/cutting/CotonController.h"
 #include "game/tools/ToolManager.h"
+#include "tests/game/operations/StageTestParts.h"
 
 namespace {
 
@@ -37,20 +38,12 @@ class CleanTest : public ::testing::Test {
   void SetUp() override {
     Resources::SetRoot(std::string(ORCHARD_SOURCE_DIR) + "/assets");
     Fruit::RegisterOperation<Clean>(EOperationType::Clean);
-    LevelManager::OnOperationStart.Add([this](EOperationType t) { journal.push_back("start " + ToString(t)); });
-    LevelManager::OnOperationComplete.Add([this](EOperationType t) { journal.push_back("complete " + ToString(t)); });
+    stagetest::JournalStageEvents(journal);
     world.fixedDelta = FRAME;
 
-    SceneObject& cameraObject = world.CreateObject("Main Camera");
-    cameraObject.tag = "MainCamera";
-    cameraObject.transform.SetPosition(Vec3(0.0f, 1.9f, -1.4f));
-    cameraObject.transform.LookAt(Vec3(0.0f, 0.6f, 0.0f));
-    camera = &cameraObject.AddComponent<Camera>();
+    camera = &stagetest::AddMainCamera(world, Vec3(0.0f, 1.9f, -1.4f), Vec3(0.0f, 0.6f, 0.0f));
 
-    SceneObject& tools = world.CreateObject("ToolManager");
-    tools.SetActive(false);
-    tools.AddComponent<Orvanta::ToolManager>().mainCamera = camera;
-    tools.SetActive(true);
+    stagetest::AddToolManager(world, *camera);
     SceneObject& cottonObject = world.CreateObject("Coton");
     cottonObject.SetActive(false);
     world.CreateObject("Model", &cottonObject);

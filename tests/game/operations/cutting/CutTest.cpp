@@ -18,6 +18,7 @@
 #include "game/operations/cutting/Cut.h"
 #include "game/operations/cutting/ScissorsController.h"
 #include "game/tools/ToolManager.h"
+#include "tests/game/operations/StageTestParts.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -58,20 +59,12 @@ class CutTest : public ::testing::Test {
     Log::StartCapture();
     Log::ClearCaptured();
     Fruit::RegisterOperation<Cut>(EOperationType::Cut);
-    LevelManager::OnOperationStart.Add([this](EOperationType t) { journal.push_back("start " + ToString(t)); });
-    LevelManager::OnOperationComplete.Add([this](EOperationType t) { journal.push_back("complete " + ToString(t)); });
+    stagetest::JournalStageEvents(journal);
     world.fixedDelta = FRAME;
 
-    SceneObject& cameraObject = world.CreateObject("Main Camera");
-    cameraObject.tag = "MainCamera";
-    cameraObject.transform.SetPosition(Vec3(0.0f, 2.3f, -2.4f));
-    cameraObject.transform.LookAt(Vec3(0.0f, 1.2f, 0.0f));
-    camera = &cameraObject.AddComponent<Camera>();
+    camera = &stagetest::AddMainCamera(world, Vec3(0.0f, 2.3f, -2.4f), Vec3(0.0f, 1.2f, 0.0f));
 
-    SceneObject& tools = world.CreateObject("ToolManager");
-    tools.SetActive(false);
-    tools.AddComponent<Orvanta::ToolManager>().mainCamera = camera;
-    tools.SetActive(true);
+    stagetest::AddToolManager(world, *camera);
 
     SceneObject& object = world.CreateObject("Scissors");
     object.SetActive(false);

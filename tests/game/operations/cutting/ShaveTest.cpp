@@ -18,6 +18,7 @@
 #include "game/operations/cutting/Shave.h"
 #include "game/operations/cutting/ShaverController.h"
 #include "game/tools/ToolManager.h"
+#include "tests/game/operations/StageTestParts.h"
 #include "tests/support/Near.h"
 
 namespace {
@@ -40,8 +41,7 @@ class ShaveTest : public ::testing::Test {
   void SetUp() override {
     world.fixedDelta = FRAME;
     Fruit::RegisterOperation<Shave>(EOperationType::Shave);
-    LevelManager::OnOperationStart.Add([this](EOperationType t) { journal.push_back("start " + ToString(t)); });
-    LevelManager::OnOperationComplete.Add([this](EOperationType t) { journal.push_back("complete " + ToString(t)); });
+    stagetest::JournalStageEvents(journal);
 
     engine::SceneObject& eye = world.CreateObject("Camera");
     eye.tag = "MainCamera";

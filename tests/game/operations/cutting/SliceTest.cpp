@@ -25,6 +25,7 @@
 #include "game/operations/cutting/StitchController.h"
 #include "game/tools/GuideLine.h"
 #include "game/tools/ToolManager.h"
+#include "tests/game/operations/StageTestParts.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -81,20 +82,12 @@ class SliceTest : public ::testing::Test {
     Log::StartCapture();
     Log::ClearCaptured();
     Fruit::RegisterOperation<Slice>(EOperationType::Slice);
-    LevelManager::OnOperationStart.Add([this](EOperationType t) { journal.push_back("start " + ToString(t)); });
-    LevelManager::OnOperationComplete.Add([this](EOperationType t) { journal.push_back("complete " + ToString(t)); });
+    stagetest::JournalStageEvents(journal);
     world.fixedDelta = FRAME;
 
-    SceneObject& cameraObject = world.CreateObject("Main Camera");
-    cameraObject.tag = "MainCamera";
-    cameraObject.transform.SetPosition(Vec3(0.0f, 2.4f, -1.8f));
-    cameraObject.transform.LookAt(Vec3(0.0f, 0.7f, 0.0f));
-    camera = &cameraObject.AddComponent<Camera>();
+    camera = &stagetest::AddMainCamera(world, Vec3(0.0f, 2.4f, -1.8f), Vec3(0.0f, 0.7f, 0.0f));
 
-    SceneObject& tools = world.CreateObject("ToolManager");
-    tools.SetActive(false);
-    tools.AddComponent<Orvanta::ToolManager>().mainCamera = camera;
-    tools.SetActive(true);
+    stagetest::AddToolManager(world, *camera);
     AddScalpel();
 
     auto cutSound = std::make_shared<AudioClip>();

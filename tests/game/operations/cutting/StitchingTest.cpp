@@ -24,6 +24,7 @@
 #include "game/operations/cutting/StitchController.h"
 #include "game/operations/cutting/Stitching.h"
 #include "game/ui/SwipeTutorial.h"
+#include "tests/game/operations/StageTestParts.h"
 
 namespace {
 
@@ -57,8 +58,7 @@ class StitchingTest : public ::testing::Test {
     engine::Haptics::Instance().SetEnabled(true);
     engine::Haptics::Instance().ClearRecord();
     Fruit::RegisterOperation<Stitching>(EOperationType::Stitch);
-    LevelManager::OnOperationStart.Add([this](EOperationType t) { journal.push_back("start " + ToString(t)); });
-    LevelManager::OnOperationComplete.Add([this](EOperationType t) { journal.push_back("complete " + ToString(t)); });
+    stagetest::JournalStageEvents(journal);
     engine::SceneObject& hintObject = world.CreateObject("SwipeTutorial");
     hint = &hintObject.AddComponent<UI::SwipeTutorial>();
     hint->hand = world.CreateObject("Hand", &hintObject).transform;

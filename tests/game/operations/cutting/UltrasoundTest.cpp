@@ -19,6 +19,7 @@
 #include "game/operations/cutting/UltrasoundController.h"
 #include "game/operations/cutting/UltrasoundTimer.h"
 #include "game/tools/ToolManager.h"
+#include "tests/game/operations/StageTestParts.h"
 #include "tests/support/Near.h"
 
 namespace {
@@ -43,22 +44,14 @@ class UltrasoundTest : public ::testing::Test {
   void SetUp() override {
     Resources::SetRoot(std::string(ORCHARD_SOURCE_DIR) + "/assets");
     Fruit::RegisterOperation<Ultrasound>(EOperationType::Ultrasound);
-    LevelManager::OnOperationStart.Add([this](EOperationType t) { journal.push_back("start " + ToString(t)); });
-    LevelManager::OnOperationComplete.Add([this](EOperationType t) { journal.push_back("complete " + ToString(t)); });
+    stagetest::JournalStageEvents(journal);
     world.fixedDelta = FRAME;
     world.input.screenWidth = 540;
     world.input.screenHeight = 960;
 
-    SceneObject& cameraObject = world.CreateObject("Main Camera");
-    cameraObject.tag = "MainCamera";
-    cameraObject.transform.SetPosition(Vec3(0.0f, 2.2f, -1.8f));
-    cameraObject.transform.LookAt(Vec3(0.0f, 0.5f, 0.0f));
-    camera = &cameraObject.AddComponent<Camera>();
+    camera = &stagetest::AddMainCamera(world, Vec3(0.0f, 2.2f, -1.8f), Vec3(0.0f, 0.5f, 0.0f));
 
-    SceneObject& tools = world.CreateObject("ToolManager");
-    tools.SetActive(false);
-    tools.AddComponent<Orvanta::ToolManager>().mainCamera = camera;
-    tools.SetActive(true);
+    stagetest::AddToolManager(world, *camera);
     SceneObject& probeObject = world.CreateObject("Ultrasound");
     probeObject.SetActive(false);
     world.CreateObject("Model", &probeObject);

@@ -23,6 +23,7 @@
 #include "game/operations/grasping/AcneHandController.h"
 #include "game/operations/grasping/AcnePop.h"
 #include "game/tools/ToolManager.h"
+#include "tests/game/operations/StageTestParts.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -47,20 +48,12 @@ class AcnePopTest : public ::testing::Test {
     SettingsStore::Instance().SetInt("HAPTIC", 1);
     Haptics::Instance().ClearRecord();
     Fruit::RegisterOperation<AcnePop>(EOperationType::AcnePop);
-    LevelManager::OnOperationStart.Add([this](EOperationType t) { journal.push_back("start " + ToString(t)); });
-    LevelManager::OnOperationComplete.Add([this](EOperationType t) { journal.push_back("complete " + ToString(t)); });
+    stagetest::JournalStageEvents(journal);
     world.fixedDelta = FRAME;
 
-    SceneObject& cameraObject = world.CreateObject("Main Camera");
-    cameraObject.tag = "MainCamera";
-    cameraObject.transform.SetPosition(Vec3(0.0f, 1.6f, -1.5f));
-    cameraObject.transform.LookAt(Vec3(0.0f, 0.6f, 0.0f));
-    camera = &cameraObject.AddComponent<Camera>();
+    camera = &stagetest::AddMainCamera(world, Vec3(0.0f, 1.6f, -1.5f), Vec3(0.0f, 0.6f, 0.0f));
 
-    SceneObject& tools = world.CreateObject("ToolManager");
-    tools.SetActive(false);
-    tools.AddComponent<Orvanta::ToolManager>().mainCamera = camera;
-    tools.SetActive(true);
+    stagetest::AddToolManager(world, *camera);
     SceneObject& handObject = world.CreateObject("AcneHand");
     handObject.SetActive(false);
     handObject.transform.SetPosition(Vec3(1.2f, 0.1f, 0.3f));

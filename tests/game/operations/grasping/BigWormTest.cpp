@@ -19,6 +19,7 @@
 #include "game/operations/grasping/TweezersController.h"
 #include "game/tools/ToolManager.h"
 #include "game/vocabulary/Constants.h"
+#include "tests/game/operations/StageTestParts.h"
 
 namespace {
 
@@ -42,22 +43,14 @@ class BigWormTest : public ::testing::Test {
   void SetUp() override {
     Log::StartCapture();
     Fruit::RegisterOperation<BigWorm>(EOperationType::BigWorm);
-    LevelManager::OnOperationStart.Add([this](EOperationType t) { journal.push_back("start " + ToString(t)); });
-    LevelManager::OnOperationComplete.Add([this](EOperationType t) { journal.push_back("complete " + ToString(t)); });
+    stagetest::JournalStageEvents(journal);
     LevelManager::OnCameraChange.Add(
         [this](EOperationType, VirtualCamera& c) { journal.push_back("camera " + c.gameObject.name); });
     world.fixedDelta = FRAME;
 
-    SceneObject& cameraObject = world.CreateObject("Main Camera");
-    cameraObject.tag = "MainCamera";
-    cameraObject.transform.SetPosition(Vec3(0.3f, 2.6f, -3.2f));
-    cameraObject.transform.LookAt(Vec3(0.3f, 1.0f, -1.2f));
-    camera = &cameraObject.AddComponent<Camera>();
+    camera = &stagetest::AddMainCamera(world, Vec3(0.3f, 2.6f, -3.2f), Vec3(0.3f, 1.0f, -1.2f));
 
-    SceneObject& tools = world.CreateObject("ToolManager");
-    tools.SetActive(false);
-    tools.AddComponent<Orvanta::ToolManager>().mainCamera = camera;
-    tools.SetActive(true);
+    stagetest::AddToolManager(world, *camera);
     SceneObject& tool = world.CreateObject("Tweezers");
     tool.transform.SetPosition(Vec3(1.5f, 0.9f, -0.5f));
     tweezers = &tool.AddComponent<TweezersController>();

@@ -13,6 +13,7 @@
 #include "game/operations/grasping/TweezersController.h"
 #include "game/tools/ToolManager.h"
 #include "game/vocabulary/Constants.h"
+#include "tests/game/operations/StageTestParts.h"
 
 namespace {
 
@@ -41,8 +42,7 @@ class BirthTest : public ::testing::Test {
 
   void SetUp() override {
     Fruit::RegisterOperation<Birth>(EOperationType::Birth);
-    LevelManager::OnOperationStart.Add([this](EOperationType t) { journal.push_back("start " + ToString(t)); });
-    LevelManager::OnOperationComplete.Add([this](EOperationType t) { journal.push_back("complete " + ToString(t)); });
+    stagetest::JournalStageEvents(journal);
     world.fixedDelta = FRAME;
     SceneObject& cameraObject = world.CreateObject("Main Camera");
     cameraObject.transform.SetPosition(Vec3(0.0f, 3.0f, -3.0f));

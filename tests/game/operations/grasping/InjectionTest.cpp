@@ -28,6 +28,7 @@
 #include "game/operations/grasping/SyringeController.h"
 #include "game/tools/ToolManager.h"
 #include "game/vocabulary/Constants.h"
+#include "tests/game/operations/StageTestParts.h"
 
 namespace {
 
@@ -67,20 +68,12 @@ class InjectionTest : public ::testing::Test {
   void SetUp() override {
     Log::StartCapture();
     Fruit::RegisterOperation<Injection>(EOperationType::Injection);
-    LevelManager::OnOperationStart.Add([this](EOperationType t) { journal.push_back("start " + ToString(t)); });
-    LevelManager::OnOperationComplete.Add([this](EOperationType t) { journal.push_back("complete " + ToString(t)); });
+    stagetest::JournalStageEvents(journal);
     world.fixedDelta = FRAME;
 
-    SceneObject& cameraObject = world.CreateObject("Main Camera");
-    cameraObject.tag = "MainCamera";
-    cameraObject.transform.SetPosition(Vec3(0.0f, 1.8f, -2.0f));
-    cameraObject.transform.LookAt(CENTRE);
-    camera = &cameraObject.AddComponent<Camera>();
+    camera = &stagetest::AddMainCamera(world, Vec3(0.0f, 1.8f, -2.0f), CENTRE);
 
-    SceneObject& tools = world.CreateObject("ToolManager");
-    tools.SetActive(false);
-    tools.AddComponent<Orvanta::ToolManager>().mainCamera = camera;
-    tools.SetActive(true);
+    stagetest::AddToolManager(world, *camera);
 
     SceneObject& tool = world.CreateObject("Syringe");
     tool.SetActive(false);

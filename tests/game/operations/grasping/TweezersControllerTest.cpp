@@ -18,6 +18,7 @@
 #include "game/operations/grasping/TweezersController.h"
 #include "game/tools/ToolManager.h"
 #include "game/vocabulary/Constants.h"
+#include "tests/game/operations/StageTestParts.h"
 #include "tests/support/Near.h"
 
 namespace {
@@ -44,10 +45,7 @@ class TweezersControllerTest : public ::testing::Test {
     cameraObject.transform.LookAt(Vec3(0.2f, 1.0f, -1.2f));
     camera = &cameraObject.AddComponent<Camera>();
 
-    SceneObject& tools = world.CreateObject("ToolManager");
-    tools.SetActive(false);
-    tools.AddComponent<Orvanta::ToolManager>().mainCamera = camera;
-    tools.SetActive(true);
+    stagetest::AddToolManager(world, *camera);
 
     SceneObject& object = world.CreateObject("Tweezers");
     object.SetActive(false);

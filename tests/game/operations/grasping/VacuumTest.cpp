@@ -21,6 +21,7 @@
 #include "game/operations/grasping/Worm.h"
 #include "game/tools/ToolManager.h"
 #include "game/vocabulary/Constants.h"
+#include "tests/game/operations/StageTestParts.h"
 
 namespace {
 
@@ -48,20 +49,12 @@ class VacuumTest : public ::testing::Test {
   void SetUp() override {
     Log::StartCapture();
     Fruit::RegisterOperation<Vacuum>(EOperationType::Vacuum);
-    LevelManager::OnOperationStart.Add([this](EOperationType t) { journal.push_back("start " + ToString(t)); });
-    LevelManager::OnOperationComplete.Add([this](EOperationType t) { journal.push_back("complete " + ToString(t)); });
+    stagetest::JournalStageEvents(journal);
     world.fixedDelta = FRAME;
 
-    SceneObject& cameraObject = world.CreateObject("Main Camera");
-    cameraObject.tag = "MainCamera";
-    cameraObject.transform.SetPosition(Vec3(0.0f, 1.6f, -2.0f));
-    cameraObject.transform.LookAt(CENTRE);
-    camera = &cameraObject.AddComponent<Camera>();
+    camera = &stagetest::AddMainCamera(world, Vec3(0.0f, 1.6f, -2.0f), CENTRE);
 
-    SceneObject& tools = world.CreateObject("ToolManager");
-    tools.SetActive(false);
-    tools.AddComponent<Orvanta::ToolManager>().mainCamera = camera;
-    tools.SetActive(true);
+    stagetest::AddToolManager(world, *camera);
 
     SceneObject& tool = world.CreateObject("Vacuum");
     tool.SetActive(false);
