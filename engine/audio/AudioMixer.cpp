@@ -13,6 +13,10 @@ constexpr size_t RESERVED_VOICES = 64;
 
 bool HasSamples(const AudioClipPtr& clip) { return clip && !clip->samples.empty(); }
 
+bool HasSound(const AudioVoice& voice) { return voice.stream || HasSamples(voice.clip); }
+
+const std::string& NameOf(const AudioVoice& voice) { return voice.stream ? voice.stream->Name() : voice.clip->name; }
+
 }  // namespace
 
 AudioMixer::AudioMixer() { slots.reserve(RESERVED_VOICES); }
@@ -43,6 +47,7 @@ AudioVoiceHandle AudioMixer::Acquire(bool oneShot, AudioClipPtr& released) {
   slot.voice = AudioVoice{};
   slot.used = true;
   slot.oneShot = oneShot;
+  slot.held = false;
   return {static_cast<std::uint32_t>(index), slot.generation};
 }
 
@@ -60,6 +65,7 @@ void AudioMixer::DestroyVoice(AudioVoiceHandle voice) {
   released = std::move(slot->voice.clip);
   slot->voice = AudioVoice{};
   slot->used = false;
+  slot->held = false;
   ++slot->generation;
 }
 
@@ -73,7 +79,21 @@ void AudioMixer::SetClip(AudioVoiceHandle voice, AudioClipPtr clip) {
   Slot* slot = Find(voice);
   if (!slot) return;
   std::swap(slot->voice.clip, clip);  // the old clip is dropped with `clip`, after unlocking
+  slot->voice.stream.reset();
   slot->voice.playing = false;
+  slot->held = false;
+  slot->voice.time = 0.0;
+}
+
+void AudioMixer::SetStream(AudioVoiceHandle voice, std::shared_ptr<AudioStream> stream) {
+  AudioClipPtr released;
+  const std::lock_guard lock(mutex);
+  Slot* slot = Find(voice);
+  if (!slot) return;
+  std::swap(slot->voice.stream, stream);  // the old stream is dropped after unlocking
+  released = std::move(slot->voice.clip);
+  slot->voice.playing = false;
+  slot->held = false;
   slot->voice.time = 0.0;
 }
 
@@ -101,27 +121,32 @@ void AudioMixer::SetTime(AudioVoiceHandle voice, double seconds) {
 }
 
 void AudioMixer::Play(AudioVoiceHandle voice) {
-  AudioClipPtr clip;
+  std::string name;
   {
     const std::lock_guard lock(mutex);
     Slot* slot = Find(voice);
-    if (!slot || !HasSamples(slot->voice.clip)) return;
-    if (slot->voice.time >= slot->voice.clip->Length()) slot->voice.time = 0.0;
+    if (!slot || !HasSound(slot->voice)) return;
+    if (slot->voice.clip && slot->voice.time >= slot->voice.clip->Length()) slot->voice.time = 0.0;
     slot->voice.playing = true;
-    clip = slot->voice.clip;
+    slot->held = false;
+    name = NameOf(slot->voice);
   }
-  Record(clip);
+  Record(name);
 }
 
 void AudioMixer::Pause(AudioVoiceHandle voice) {
   const std::lock_guard lock(mutex);
-  if (Slot* slot = Find(voice)) slot->voice.playing = false;
+  if (Slot* slot = Find(voice)) {
+    slot->voice.playing = false;
+    slot->held = false;
+  }
 }
 
 void AudioMixer::Stop(AudioVoiceHandle voice) {
   const std::lock_guard lock(mutex);
   if (Slot* slot = Find(voice)) {
     slot->voice.playing = false;
+    slot->held = false;
     slot->voice.time = 0.0;
   }
 }
@@ -157,7 +182,7 @@ AudioVoiceHandle AudioMixer::PlayOneShot(AudioClipPtr clip, float volume, float 
     voice.pitch = pitch;
     voice.playing = true;
   }
-  Record(clip);
+  Record(clip->name);
   return handle;
 }
 
@@ -165,8 +190,27 @@ void AudioMixer::StopAll() {
   const std::lock_guard lock(mutex);
   for (Slot& slot : slots) {
     slot.voice.playing = false;
+    slot.held = false;
     slot.voice.time = 0.0;
   }
+}
+
+void AudioMixer::PauseAll() {
+  const std::lock_guard lock(mutex);
+  pausedAll = true;
+  for (Slot& slot : slots)
+    if (slot.used && slot.voice.playing) slot.held = true;
+}
+
+void AudioMixer::ResumeAll() {
+  const std::lock_guard lock(mutex);
+  pausedAll = false;
+  for (Slot& slot : slots) slot.held = false;
+}
+
+bool AudioMixer::PausedAll() const {
+  const std::lock_guard lock(mutex);
+  return pausedAll;
 }
 
 int AudioMixer::PlayingCount() const {
@@ -199,14 +243,11 @@ void AudioMixer::Mix(float* stereoOut, int frames, int sampleRate) {
   if (frames <= 0) return;
   std::fill(stereoOut, stereoOut + 2 * static_cast<size_t>(frames), 0.0f);
   if (sampleRate <= 0) return;
-  const double seconds = static_cast<double>(frames) / sampleRate;
-
   const std::lock_guard lock(mutex);
   const bool audible = !muted && masterVolume > 0.0f;
   for (Slot& slot : slots) {
-    if (!slot.used || !slot.voice.playing) continue;
-    if (audible) slot.voice.Render(stereoOut, frames, sampleRate, masterVolume);
-    slot.voice.Advance(seconds);
+    if (!slot.used || !slot.voice.playing || slot.held) continue;
+    slot.voice.RenderAndAdvance(stereoOut, frames, sampleRate, masterVolume, audible);
   }
   if (!audible) return;
   for (size_t i = 0; i < 2 * static_cast<size_t>(frames); ++i) stereoOut[i] = SoftLimit(stereoOut[i]);
@@ -216,10 +257,24 @@ void AudioMixer::Advance(double seconds) {
   if (seconds <= 0.0) return;
   const std::lock_guard lock(mutex);
   for (Slot& slot : slots) {
-    if (slot.used) slot.voice.Advance(seconds);
+    if (slot.used && !slot.held) slot.voice.Advance(seconds);
   }
 }
 
-void AudioMixer::Record(const AudioClipPtr& clip) { played.push_back({clip->name, ++playSequence}); }
+std::string AudioMixer::PlaySummary() const {
+  std::uint64_t plays = 0;
+  std::string kinds;
+  for (const auto& [name, count] : playCounts) {
+    plays += count;
+    kinds += (kinds.empty() ? "" : ", ") + name + " " + std::to_string(count);
+  }
+  return "Sounds played: " + std::to_string(playCounts.size()) + " kinds in " + std::to_string(plays) + " plays (" +
+         kinds + ")";
+}
+
+void AudioMixer::Record(const std::string& name) {
+  played.push_back({name, ++playSequence});
+  ++playCounts[name];
+}
 
 }  // namespace engine

@@ -13,6 +13,11 @@ double PlaybackRate(float pitch) { return std::max(0.0, static_cast<double>(pitc
 
 void AudioVoice::Advance(double seconds) {
   if (!playing) return;
+  if (stream) {
+    stream->Skip(seconds);
+    if (stream->Finished()) playing = false;
+    return;
+  }
   const double length = clip ? clip->Length() : 0.0;
   if (length <= 0.0) {
     playing = false;
@@ -52,6 +57,16 @@ void AudioVoice::Render(float* stereoOut, int frames, int sampleRate, float gain
     stereoOut[2 * frame + 1] += value;
     position += step;
   }
+}
+
+void AudioVoice::RenderAndAdvance(float* stereoOut, int frames, int sampleRate, float gain, bool audible) {
+  if (!stream || !audible) {
+    if (audible) Render(stereoOut, frames, sampleRate, gain);
+    Advance(static_cast<double>(frames) / sampleRate);
+    return;
+  }
+  stream->Render(stereoOut, frames, sampleRate, volume * gain);
+  if (stream->Finished()) playing = false;
 }
 
 }  // namespace engine

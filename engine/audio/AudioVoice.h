@@ -1,12 +1,17 @@
 #pragma once
+#include <memory>
+
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioStream.h"
 
 namespace engine {
 
-// The playback state of one sound: which clip, where in it, how loud and how fast.
-// `time` is in clip seconds; pitch 2 plays twice as fast (and an octave up).
+// The playback state of one sound: which clip (or stream), where in it, how loud and how fast.
+// `time` is in clip seconds; pitch 2 plays twice as fast (and an octave up). A stream keeps its
+// own place and ignores time and pitch.
 struct AudioVoice {
   AudioClipPtr clip;
+  std::shared_ptr<AudioStream> stream;
   bool loop = false;
   double time = 0.0;
   float volume = 1.0f;
@@ -19,6 +24,8 @@ struct AudioVoice {
   // Adds `frames` stereo frames of this voice, scaled by `gain`, into `stereoOut` without changing
   // the voice. Call Advance with the same span afterwards.
   void Render(float* stereoOut, int frames, int sampleRate, float gain) const;
+  // Mix's step for one voice: renders (when audible) and advances by the same span.
+  void RenderAndAdvance(float* stereoOut, int frames, int sampleRate, float gain, bool audible);
 };
 
 }  // namespace engine

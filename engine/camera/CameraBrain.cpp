@@ -41,7 +41,7 @@ void CameraBrain::Advance(float deltaTime) {
 }
 
 void CameraBrain::Show(const CameraPose& pose) {
-  transform.SetPositionAndRotation(pose.position, pose.rotation);
+  transform.SetPositionAndRotation(pose.position + pose.rotation * shakeOffset, pose.rotation);
   if (Camera* camera = gameObject.GetComponent<Camera>()) camera->SetLens(pose.lens);
   shown_ = pose;
   hasShown_ = true;

@@ -16,6 +16,9 @@ class CameraBrain : public Component {
  public:
   float defaultBlend = 2.0f;  // seconds; 0 cuts
   bool ignoreTimeScale = false;
+  // Added to the shown position, along the camera's own axes (a shake), without becoming part of
+  // the pose a blend starts from.
+  Vec3 shakeOffset{0.0f};
 
   // (incoming, outgoing), raised when the live camera changes; either may be null.
   Event<VirtualCamera*, VirtualCamera*> cameraActivated;

@@ -30,6 +30,9 @@ class Haptics {
   bool Enabled() const { return enabled; }
 
   void SetDeviceSink(DeviceSink sink);
+  // Whether a rumble motor takes the impacts; without one the screen stands in (HapticShake).
+  void SetDevicePresent(bool present) { devicePresent = present; }
+  bool DevicePresent() const { return devicePresent; }
   void SetClock(Clock clock);  // usually the world's game time
 
   const Ring<Record>& Recorded() const { return records; }
@@ -37,6 +40,7 @@ class Haptics {
 
  private:
   bool enabled = true;
+  bool devicePresent = false;
   DeviceSink deviceSink;
   Clock clock;
   Ring<Record> records{RECORDS_KEPT};

@@ -66,6 +66,11 @@ void Button::OnDisable() {
   SnapTint(colors.normal);
 }
 
-void Button::OnPointerClick() { onClick.Raise(); }
+void Button::OnPointerClick() {
+  IClickFeedback* const feedback = clickFeedback;
+  const std::uint64_t mark = feedback ? feedback->BeforeClick() : 0;
+  onClick.Raise();
+  if (feedback && clickFeedback == feedback) feedback->AfterClick(mark);
+}
 
 }  // namespace engine

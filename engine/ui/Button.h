@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
@@ -13,6 +15,16 @@ namespace engine {
 // time, so buttons still answer while the game is paused.
 class Button : public Selectable {
  public:
+  // Feedback every button gives when clicked (the game's click sound), kept in one place. It is
+  // told before and after the button's own handlers run, so it can tell whether they gave their own.
+  class IClickFeedback {
+   public:
+    virtual ~IClickFeedback() = default;
+    virtual std::uint64_t BeforeClick() = 0;  // a mark handed back to AfterClick
+    virtual void AfterClick(std::uint64_t mark) = 0;
+  };
+  static inline IClickFeedback* clickFeedback = nullptr;
+
   struct Colors {
     Color normal{1.0f};
     Color pressed{0.78f, 0.78f, 0.78f, 1.0f};

@@ -6,8 +6,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/Button.h"
 #include "game/feedback/AudioItem.h"
+#include "game/feedback/ButtonClickSound.h"
 #include "game/feedback/HapticManager.h"
+#include "game/feedback/MusicPlayer.h"
 #include "game/vocabulary/Constants.h"
 
 namespace Orvanta {
@@ -22,10 +25,13 @@ void AudioManager::Awake() {
     return;
   }
   Instance = this;
+  engine::Button::clickFeedback = &ButtonClickSound::Instance();
 }
 
 void AudioManager::OnDestroy() {
-  if (Instance.Get() == this) Instance.Reset();
+  if (Instance.Get() != this) return;
+  Instance.Reset();
+  engine::Button::clickFeedback = nullptr;
 }
 
 bool AudioManager::IsAudioOn() const {
@@ -37,11 +43,13 @@ void AudioManager::SetAudioOn(bool on) {
     for (const auto& source : _audioSources)
       if (source) source->Stop();
   engine::SettingsStore::Instance().SetInt(Constants::AUDIO_STATE_KEY, on ? 1 : 0);
+  if (MusicPlayer* music = MusicPlayer::Instance.Get()) music->OnSoundSwitched();
 }
 
 void AudioManager::PlayAudio(AudioType audioType, bool loop) { PlayAudio(audioType, loop, 0.0f); }
 
 void AudioManager::PlayAudio(AudioType audioType, bool loop, float time) {
+  ++_cueRequests;
   if (!IsAudioOn()) return;
   const AudioItem* item = FindItem(audioType);
   // Looked up before a source is taken, so that a cue without a clip never grows the pool.

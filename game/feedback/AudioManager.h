@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -30,6 +31,9 @@ class AudioManager : public engine::Component {
   // Starts at `time` × the clip's length (0 the start, 1 the end).
   void PlayAudio(AudioType audioType, bool loop, float time);
   bool IsAudioPlaying(AudioType type) const;
+  // How many cues were asked for so far (played or not), so a caller can tell whether some code
+  // asked for one: the click sound of buttons whose handlers play none of their own.
+  std::uint64_t CueRequests() const { return _cueRequests; }
   void StopAudio(AudioType audioType);
 
   // The first idle source of the pool, or a new one added to the pool.
@@ -43,6 +47,7 @@ class AudioManager : public engine::Component {
   const AudioItem* FindItem(AudioType type) const;
 
   std::vector<engine::Ref<engine::AudioSource>> _audioSources;
+  std::uint64_t _cueRequests = 0;
 };
 
 }  // namespace Orvanta

@@ -32,6 +32,7 @@ constexpr std::array<std::pair<AudioType, std::string_view>, ALL_AUDIO_TYPES.siz
     {AudioType::VacuumSuction, "VacuumSuction"},
     {AudioType::Wipe, "Wipe"},
     {AudioType::ShaverBuzz, "ShaverBuzz"},
+    {AudioType::Miss, "Miss"},
 }};
 }  // namespace
 

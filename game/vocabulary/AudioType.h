@@ -35,11 +35,12 @@ enum class AudioType : std::int32_t {
   Stitch = 110,
   Spray = 115,
   VacuumSuction = 120,
-  Wipe = 125,  // the cotton wiping dirt off the skin
+  Wipe = 125,        // the cotton wiping dirt off the skin
   ShaverBuzz = 130,  // the shaver running on the skin
+  Miss = 135,        // a soft miss: a stroke of the tool that did nothing (a swipe that cut nothing)
 };
 
-inline constexpr std::array<AudioType, 26> ALL_AUDIO_TYPES = {
+inline constexpr std::array<AudioType, 27> ALL_AUDIO_TYPES = {
     AudioType::DomatesKesme,
     AudioType::MuzKesme,
     AudioType::PortakalKesme,
@@ -66,6 +67,7 @@ inline constexpr std::array<AudioType, 26> ALL_AUDIO_TYPES = {
     AudioType::VacuumSuction,
     AudioType::Wipe,
     AudioType::ShaverBuzz,
+    AudioType::Miss,
 };
 
 // The value's name ("DomatesKesme", also the cue's file name); a value outside the enumeration

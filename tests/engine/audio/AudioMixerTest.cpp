@@ -249,5 +249,45 @@ TEST(AudioMixer, StaleOrEmptyVoicesAreIgnored) {
   EXPECT_TRUE(mixer.PlayOneShot(nullptr).IsNull());
 }
 
+TEST(AudioMixer, PauseAllHoldsEveryPlayingVoiceWhereItIsUntilResumed) {
+  AudioMixer mixer;
+  const AudioVoiceHandle music = mixer.CreateVoice();
+  mixer.SetClip(music, ConstantClip("music", 1.0, 0.25f));
+  mixer.SetLoop(music, true);
+  mixer.Play(music);
+  const AudioVoiceHandle cue = mixer.PlayOneShot(ConstantClip("cue", 0.5, 0.25f));
+  mixer.Advance(0.2);
+
+  mixer.PauseAll();
+  EXPECT_TRUE(mixer.PausedAll());
+  EXPECT_TRUE(mixer.IsPlaying(music)) << "held, not stopped";
+  EXPECT_EQ(MixFrames(mixer, 10, CLIP_RATE)[0], 0.0f) << "held voices are silent";
+  mixer.Advance(5.0);
+  EXPECT_NEAR(mixer.Time(music), 0.2, 1e-9) << "and keep their place";
+  EXPECT_NEAR(mixer.Time(cue), 0.2, 1e-9);
+
+  const AudioVoiceHandle click = mixer.PlayOneShot(ConstantClip("click", 0.05, 0.5f));
+  EXPECT_NEAR(MixFrames(mixer, 1, CLIP_RATE)[0], 0.5f, 1e-6f) << "a sound started during the pause plays";
+  EXPECT_NE(click, cue) << "a held one-shot is not taken for a new sound";
+
+  mixer.Stop(cue);
+  mixer.ResumeAll();
+  EXPECT_FALSE(mixer.PausedAll());
+  EXPECT_FALSE(mixer.IsPlaying(cue)) << "stopped while held stays stopped";
+  mixer.Advance(0.1);
+  EXPECT_NEAR(mixer.Time(music), 0.3, 1e-9) << "resumed from where it was held";
+}
+
+TEST(AudioMixer, ARunsSummaryCountsEveryKindOfSoundPlayed) {
+  AudioMixer mixer;
+  EXPECT_EQ(mixer.PlaySummary(), "Sounds played: 0 kinds in 0 plays ()");
+  const auto stitch = ConstantClip("Stitch", 0.01, 0.1f);
+  for (int i = 0; i < 4; ++i) mixer.PlayOneShot(stitch);
+  mixer.PlayOneShot(ConstantClip("Coin", 0.01, 0.1f));
+  EXPECT_EQ(mixer.PlaySummary(), "Sounds played: 2 kinds in 5 plays (Coin 1, Stitch 4)");
+  mixer.ClearPlayed();
+  EXPECT_TRUE(mixer.PlayCounts().empty());
+}
+
 }  // namespace
 }  // namespace engine
