@@ -1,6 +1,8 @@
 #include "app/autoplay/SliceStrategy.h"
 
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 #include "app/autoplay/StrokePlanner.h"
 #include "engine/camera/Camera.h"
@@ -9,6 +11,7 @@
 #include "game/level/Fruit.h"
 #include "game/operations/cutting/ScalpelController.h"
 #include "game/operations/cutting/Slice.h"
+#include "game/tools/GuideLine.h"
 #include "game/tools/ToolManager.h"
 
 namespace app {
@@ -22,7 +25,28 @@ void SliceStrategy::Begin() {
   stroking = false;
   strokeCut = -1;
   strokes = 0;
+  cutStrokes = 0;
 }
+
+namespace {
+
+// The guide of `cut` as the screen shows it, from the point `from` (0 its start, 1 its end) on.
+std::vector<engine::Vec2> GuideFrom(const ScreenReader& screen, const Slice::Sliceable& cut, float from) {
+  std::vector<engine::Vec2> points;
+  const Orvanta::GuideLine* line = cut.guideLine.Get();
+  const engine::MeshRenderer* strip = line ? line->GetMeshRenderer() : nullptr;
+  if (!strip || !strip->mesh) return points;
+  const std::vector<engine::Vec3>& positions = strip->mesh->positions;
+  const size_t samples = positions.size() / 3;  // three across, the middle one on the line
+  for (size_t k = 0; k < samples; ++k) {
+    if (samples > 1 && static_cast<float>(k) / static_cast<float>(samples - 1) < from) continue;
+    if (const std::optional<engine::Vec2> p = screen.ToScreen(strip->transform.TransformPoint(positions[3 * k + 1])))
+      points.push_back(*p);
+  }
+  return points;
+}
+
+}  // namespace
 
 void SliceStrategy::Play(BotContext& context, Orvanta::Operation& operation) {
   Slice* slice = dynamic_cast<Slice*>(&operation);
@@ -77,17 +101,25 @@ void SliceStrategy::Play(BotContext& context, Orvanta::Operation& operation) {
     return;
   }
   if (!context.finger.IsDown()) {
-    // The view dips while the finger is down: the drag is planned once the blade is down and the
-    // view has settled, from what the screen shows then.
+    // The drag is planned once the blade is down, from what the screen shows then.
+    if (cutIndex != strokeCut) cutStrokes = 0;
     context.finger.Press(stroke->from);
     context.finger.Wait(ScalpelController::DESCENT_TIME + DESCENT_MARGIN);
     stroking = true;
     strokeCut = cutIndex;
     ++strokes;
+    ++cutStrokes;
     return;
   }
-  context.finger.MoveTo(stroke->from);
-  context.finger.MoveTo(stroke->to);
+  const std::vector<engine::Vec2> guide = GuideFrom(context.screen, cut, weight / Slice::FULL_WEIGHT);
+  if (cutStrokes == 1 && guide.size() >= 2) {
+    for (const engine::Vec2& point : guide) context.finger.MoveTo(point);
+    const engine::Vec2 last = guide.back() - guide[guide.size() - 2];
+    if (glm::length(last) > 0.0f) context.finger.MoveTo(guide.back() + glm::normalize(last) * PAST_THE_END);
+  } else {
+    context.finger.MoveTo(stroke->from);
+    context.finger.MoveTo(stroke->to);
+  }
   context.finger.Wait(0.1f);
   context.finger.Release();
   context.finger.Wait(0.2f);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "content/meshes/MeshFactory.h"
 #include "content/meshes/MeshShaping.h"
@@ -17,6 +18,10 @@ constexpr float STRIP_REACH = 0.85f;    // half the strip's width, in slit width
 constexpr float STRIP_UNDER = 0.0015f;  // how far under the skin the strip waits while the cut is shut
 constexpr float STRIP_OVER = 0.003f;    // how far over the slit's floor it lies once open
 constexpr float GUIDE_HALF_WIDTH = 0.018f, GUIDE_HEIGHT = 0.005f, GUIDE_DASH = 0.07f;
+constexpr float TRACK_HALF_WIDTH = 0.03f, TRACK_HEIGHT = 0.0045f;
+constexpr float START_RADIUS = 0.034f, START_RING = 0.012f, START_HEIGHT = 0.0055f;
+constexpr int START_SIDES = 28;
+const engine::Color INK(0.13f, 0.09f, 0.2f, 1.0f);  // the outline of every guide mark
 constexpr float STITCH_SPACING = 0.06f, STITCH_RADIUS = 0.0055f;
 
 }  // namespace
@@ -121,22 +126,67 @@ Mesh CutBuilder::FleshStrip(int cut, const Mesh& skin, int shape, Color flesh) c
   return strip;
 }
 
-Mesh CutBuilder::GuideLine(int cut) const {
+Mesh CutBuilder::SkinStrip(int cut, float halfWidth, float height, float dash,
+                           const std::vector<std::pair<float, Color>>& across) const {
   Mesh mesh;
-  mesh.name = "GuideLine" + std::to_string(cut);
   for (const Sample& s : Path(cut))
-    for (int i = 0; i < 3; ++i) {
-      const float a = static_cast<float>(i) - 1.0f;
+    for (const auto& [a, color] : across) {
       SurfaceHit hit;
-      if (auto h = skin_.Under(s.point + s.across * (a * GUIDE_HALF_WIDTH), s.normal)) hit = *h;
+      if (auto h = skin_.Under(s.point + s.across * (a * halfWidth), s.normal)) hit = *h;
       else {
-        hit.point = s.point + s.across * (a * GUIDE_HALF_WIDTH);
+        hit.point = s.point + s.across * (a * halfWidth);
         hit.normal = s.normal;
       }
-      MeshFactory::AddVertex(mesh, hit.point + hit.normal * GUIDE_HEIGHT, hit.normal,
-                             Vec2(0.5f + 0.5f * a, s.distance / GUIDE_DASH), Color(1.0f));
+      MeshFactory::AddVertex(mesh, hit.point + hit.normal * height, hit.normal,
+                             Vec2(0.5f + 0.5f * a, s.distance / dash), color);
     }
-  MeshFactory::AddGrid(mesh, 0, 2, static_cast<int>(Path(cut).size()) - 1);
+  MeshFactory::AddGrid(mesh, 0, static_cast<int>(across.size()) - 1, static_cast<int>(Path(cut).size()) - 1);
+  mesh.RecalculateBounds();
+  return mesh;
+}
+
+Mesh CutBuilder::GuideLine(int cut) const {
+  Mesh mesh = SkinStrip(cut, GUIDE_HALF_WIDTH, GUIDE_HEIGHT, GUIDE_DASH,
+                        {{-1.0f, Color(1.0f)}, {0.0f, Color(1.0f)}, {1.0f, Color(1.0f)}});
+  mesh.name = "GuideLine" + std::to_string(cut);
+  return mesh;
+}
+
+Mesh CutBuilder::GuideTrack(int cut) const {
+  const Color clear(Vec3(INK), 0.0f);
+  Mesh mesh = SkinStrip(cut, TRACK_HALF_WIDTH, TRACK_HEIGHT, GUIDE_DASH,
+                        {{-1.0f, clear}, {-0.6f, INK}, {0.6f, INK}, {1.0f, clear}});
+  mesh.name = "GuideTrack" + std::to_string(cut);
+  return mesh;
+}
+
+Mesh CutBuilder::GuideStart(int cut) const {
+  // A white disc in an ink ring, flat on the skin at the cut's start.
+  const Sample& s = Path(cut).front();
+  Mesh mesh;
+  mesh.name = "GuideStart" + std::to_string(cut);
+  const Vec3 centre = s.point + s.normal * START_HEIGHT;
+  const struct {
+    float radius;
+    Color color;
+  } rings[] = {{START_RADIUS, Color(1.0f)},
+               {START_RADIUS + START_RING * 0.35f, INK},
+               {START_RADIUS + START_RING, INK},
+               {START_RADIUS + START_RING * 1.4f, Color(Vec3(INK), 0.0f)}};
+  MeshFactory::AddVertex(mesh, centre, s.normal, Vec2(0.5f), Color(1.0f));
+  for (const auto& ring : rings)
+    for (int k = 0; k < START_SIDES; ++k) {
+      const float angle = 2.0f * engine::PI * static_cast<float>(k) / START_SIDES;
+      const Vec3 p = centre + (s.across * std::cos(angle) + s.along * std::sin(angle)) * ring.radius;
+      MeshFactory::AddVertex(mesh, p, s.normal, Vec2(0.5f), ring.color);
+    }
+  const auto at = [](int ring, int k) { return static_cast<std::uint32_t>(1 + ring * START_SIDES + k % START_SIDES); };
+  for (int k = 0; k < START_SIDES; ++k) {
+    mesh.indices.insert(mesh.indices.end(), {0u, at(0, k + 1), at(0, k)});
+    for (int ring = 0; ring + 1 < static_cast<int>(std::size(rings)); ++ring)
+      mesh.indices.insert(mesh.indices.end(), {at(ring, k), at(ring, k + 1), at(ring + 1, k), at(ring + 1, k),
+                                               at(ring, k + 1), at(ring + 1, k + 1)});
+  }
   mesh.RecalculateBounds();
   return mesh;
 }
@@ -154,8 +204,10 @@ std::shared_ptr<engine::Texture> CutBuilder::GuideTexture() {
       const Vec2 a(0.5f * width, 0.3f * GUIDE_DASH), b(0.5f * width, 0.7f * GUIDE_DASH);
       const float t = std::clamp(glm::dot(p - a, b - a) / glm::dot(b - a, b - a), 0.0f, 1.0f);
       const float d = glm::distance(p, a + (b - a) * t);
-      const float alpha = 1.0f - engine::SmoothStep(0.0f, 1.0f, (d - radius) / (0.15f * radius) + 0.5f);
-      texture->SetPixel(x, y, Color(1.0f, 1.0f, 1.0f, alpha));
+      const float edge = 0.15f * radius, outline = 0.45f * radius;
+      const float alpha = 1.0f - engine::SmoothStep(0.0f, 1.0f, (d - radius - outline) / edge + 0.5f);
+      const float white = 1.0f - engine::SmoothStep(0.0f, 1.0f, (d - radius) / edge + 0.5f);
+      texture->SetPixel(x, y, Color(glm::mix(Vec3(INK), Vec3(1.0f), white), alpha));
     }
   return texture;
 }

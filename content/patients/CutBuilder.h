@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/patients/PatientDescriptor.h"
@@ -28,7 +29,11 @@ class CutBuilder {
   // The skin with one blend shape per cut (index i opens cut i), followed by the flesh strips,
   // each of which opens with its cut. The skin's own vertices and triangles come first.
   engine::Mesh OpenableBody(engine::Mesh skin, engine::Color flesh) const;
+  // The dashed guide over the cut, the darker track under the dashes that shows it on any skin, and
+  // the ring that marks where the stroke starts.
   engine::Mesh GuideLine(int cut) const;
+  engine::Mesh GuideTrack(int cut) const;
+  engine::Mesh GuideStart(int cut) const;
   // Crossed stitches over the cut; blend shape 0 ("Progress") grows them from nothing (0) to
   // finished (100). The base shape has every stitch shrunk to its centre.
   engine::Mesh Thread(int cut, int stitches, engine::Color color) const;
@@ -44,6 +49,10 @@ class CutBuilder {
 
  private:
   Sample At(int cut, float t) const;
+  // A strip laid on the skin along the cut, `across` giving each column's offset (in half widths)
+  // and colour.
+  engine::Mesh SkinStrip(int cut, float halfWidth, float height, float dash,
+                         const std::vector<std::pair<float, engine::Color>>& across) const;
   engine::Mesh FleshStrip(int cut, const engine::Mesh& skin, int shape, engine::Color flesh) const;
 
   const SurfaceProjector& skin_;

@@ -20,6 +20,18 @@ engine::MeshRenderer* GuideLine::FindRenderer() {
 
 void GuideLine::Awake() {
   if (engine::MeshRenderer* renderer = FindRenderer()) renderer->SetEnabled(false);
+  ShowMarks(false);
+}
+
+void GuideLine::ShowMarks(bool shown) {
+  for (const engine::Ref<engine::MeshRenderer>& mark : marks)
+    if (engine::MeshRenderer* renderer = mark.Get()) renderer->SetEnabled(shown);
+}
+
+void GuideLine::MatchMarks() {
+  const float shown = GetOpacity() > 0.0f ? 1.0f : 0.0f;
+  for (const engine::Ref<engine::MeshRenderer>& mark : marks)
+    if (engine::MeshRenderer* renderer = mark.Get()) renderer->GetMaterial().SetFloat(OPACITY, shown);
 }
 
 void GuideLine::Start() {
@@ -39,6 +51,7 @@ void GuideLine::Start() {
 }
 
 void GuideLine::Update() {
+  MatchMarks();
   if (!isActive) return;
   offset += offsetDir * speed * GetWorld().time.deltaTime;
   if (engine::MeshRenderer* renderer = FindRenderer())
@@ -48,6 +61,7 @@ void GuideLine::Update() {
 void GuideLine::Enable(engine::Vec2 direction, float newSpeed) {
   gameObject.SetActive(true);
   if (engine::MeshRenderer* renderer = FindRenderer()) renderer->SetEnabled(true);
+  ShowMarks(true);
   offsetDir = direction;
   speed = -newSpeed;
   isActive = true;
@@ -56,6 +70,7 @@ void GuideLine::Enable(engine::Vec2 direction, float newSpeed) {
 void GuideLine::Disable() {
   isActive = false;
   if (engine::MeshRenderer* renderer = FindRenderer()) renderer->SetEnabled(false);
+  ShowMarks(false);
   gameObject.SetActive(false);
 }
 

@@ -1,5 +1,6 @@
 #include "game/operations/cutting/ScalpelController.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/camera/Camera.h"
@@ -14,11 +15,12 @@ namespace Orvanta::OperationTools {
 
 namespace {
 const engine::Vec3 UP(0.0f, 1.0f, 0.0f);
-
-engine::Vec3 HoverOver(engine::Vec3 point) {
-  return engine::Vec3(point.x + ScalpelController::HOVER_OFFSET_X, ScalpelController::HOVER_HEIGHT, point.z);
-}
 }  // namespace
+
+engine::Vec3 ScalpelController::HoverOver(engine::Vec3 point) const {
+  if (hoverLift) return point + *hoverLift;
+  return engine::Vec3(point.x + HOVER_OFFSET_X, HOVER_HEIGHT, point.z);
+}
 
 void ScalpelController::Awake() {
   ToolController::Awake();
@@ -50,18 +52,39 @@ void ScalpelController::InitController(engine::Vec3 position, engine::Quat rotat
 
 void ScalpelController::OnTouchBegan() {
   goUpTween.Kill();
+  // The blade lands where it is going: its plane is known from the start of the descent.
+  dragPlane = engine::Plane(UP, currentSlicePosition);
+  descentTime = 0.0f;
+  descentFingerBefore.reset();
+  descentFinger.reset();
   goDownTween = GoDown([self = engine::Ref<ScalpelController>(this)] {
-    if (!self) return;
-    self->hasClickPos = false;
-    self->dragPlane = engine::Plane(UP, self->myTransform.Position());
-    if (const std::optional<engine::Vec3> point = self->FingerPoint()) {
-      self->clickPosPrevious = *point;
-      self->clickPosCurrent = *point;
-      self->hasClickPos = true;
-    }
-    self->isReadyToRay = true;
-    self->shouldMove = true;
+    if (self) self->Land();
   });
+}
+
+void ScalpelController::FollowDescent() {
+  descentTime += GetWorld().time.deltaTime;
+  descentFingerBefore = descentFinger;
+  descentFinger = FingerPoint();
+}
+
+void ScalpelController::Land() {
+  dragPlane = engine::Plane(UP, myTransform.Position());
+  // The descent ended part way through this frame: the finger's travel before that moment is not
+  // read, the rest is. Between the finger's last two points, the one of the landing moment.
+  std::optional<engine::Vec3> point = FingerPoint();
+  const float frame = GetWorld().time.deltaTime;
+  if (point && descentFingerBefore && frame > 0.0f) {
+    const float late = std::clamp((descentTime - DESCENT_TIME) / frame, 0.0f, 1.0f);
+    point = engine::Lerp(*point, *descentFingerBefore, late);
+  }
+  hasClickPos = point.has_value();
+  if (point) {
+    clickPosPrevious = *point;
+    clickPosCurrent = *point;
+  }
+  isReadyToRay = true;
+  shouldMove = true;
 }
 
 void ScalpelController::OnTouchEnded() { OnTouchEnded(std::function<void()>()); }
@@ -130,6 +153,7 @@ bool ScalpelController::IsAlongCut(engine::Vec3 step) const {
 
 void ScalpelController::Update() {
   ToolController::Update();
+  if (IsDescending()) FollowDescent();
   const engine::Input& input = GetWorld().input;
   if (input.GetPointer() && isReadyToRay) {
     // A ray that misses the plane gives no point at all: taking one would read as a jump of the finger.

@@ -20,8 +20,9 @@ namespace Orvanta::OperationTools {
 // The scalpel. It hovers over the start of the cut in progress; a touch lowers the blade onto the
 // skin (0.5 seconds), after which finger steps along the cut's axis (toward +X on an X cut, toward
 // -Z on a Z cut) are reported through `onDrag` and the blade follows `currentSlicePosition`; a
-// lift raises it back to the hover height. Steps are read on the horizontal plane through the blade
-// as it touched the skin.
+// lift raises it back to its hover point. Steps are read on the horizontal plane through the blade
+// as it touched the skin, from where the finger was at the very moment it landed, so that a slow
+// frame neither loses nor adds travel.
 class ScalpelController : public ToolController {
  public:
   static constexpr float HOVER_HEIGHT = 1.3f;    // world height of the blade between touches
@@ -49,6 +50,12 @@ class ScalpelController : public ToolController {
   engine::TweenHandle GoDown(std::function<void()> onDown);
   engine::TweenHandle GoUp(std::function<void()> onUp);
   void SliceTo(engine::Vec3 position) { currentSlicePosition = position; }
+  // Where the blade waits above a point of the cut: offset by `lift`, or, without one, at
+  // HOVER_HEIGHT and HOVER_OFFSET_X to +X. Applies from the next glide in or lift.
+  void SetHoverLift(std::optional<engine::Vec3> lift) { hoverLift = lift; }
+  engine::Vec3 HoverOver(engine::Vec3 point) const;
+  // A touch lowered the blade and it has not landed yet.
+  bool IsDescending() const { return goDownTween.IsActive(); }
 
   // Switches the scalpel off where it stands: no touches, no steps, no haptics, no drag handlers.
   void Disable();
@@ -84,9 +91,16 @@ class ScalpelController : public ToolController {
   bool IsAlongCut(engine::Vec3 step) const;
   void StopFeedback();
   engine::Routine Haptic();
+  void FollowDescent();
+  void Land();
 
   engine::Plane dragPlane;
   bool hasClickPos = false;
+  std::optional<engine::Vec3> hoverLift;
+  // The finger on the landing plane in the last two frames of the descent, and the descent's
+  // time so far: at landing the start of the drag is read between them.
+  std::optional<engine::Vec3> descentFingerBefore, descentFinger;
+  float descentTime = 0.0f;
 };
 
 }  // namespace Orvanta::OperationTools

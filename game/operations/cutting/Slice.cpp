@@ -14,6 +14,7 @@
 #include "game/operations/cutting/ScalpelController.h"
 #include "game/tools/GuideLine.h"
 #include "game/tools/ToolManager.h"
+#include "game/ui/TutorialMenu.h"
 #include "game/utils/TaviCoroutine.h"
 #include "game/utils/TaviUtils.h"
 
@@ -56,9 +57,7 @@ bool Slice::OnInitialised(Fruit& fruit) {
   // A patient that plays the stage again starts again from its first cut.
   SelectSliceable(0);
   if (ToolManager* manager = ToolManager::instance.Get()) scalpel = manager->scalpelController;
-  if (OperationTools::ScalpelController* tool = scalpel.Get())
-    tool->InitController(PositionOf(currentSliceable.startPoint), LocalRotationOf(currentSliceable.startPoint),
-                         currentSliceable.axis);
+  if (scalpel) BringScalpelTo(currentSliceable);
   else engine::Log::Error("Slice: there is no scalpel on the tray");
   AfterToolArrives(PAUSE, [this] { StartCutting(); });
   return true;
@@ -88,9 +87,25 @@ void Slice::SelectSliceable(int index) {
   blendShapeDistanceUnit = std::abs(length) / FULL_WEIGHT / currentSliceable.speedFactor;
 }
 
+void Slice::BringScalpelTo(const Sliceable& cut) const {
+  OperationTools::ScalpelController* tool = scalpel.Get();
+  if (!tool) return;
+  tool->SetHoverLift(cut.hoverLift);
+  tool->InitController(PositionOf(cut.startPoint), LocalRotationOf(cut.startPoint), cut.axis);
+}
+
 void Slice::StartCutting() {
   isStarted = true;
   ListenToScalpel();
+  ShowHint(true);
+}
+
+// "HOLD & DRAG" while the stage waits for a stroke, on the first levels.
+void Slice::ShowHint(bool shown) const {
+  UI::TutorialMenu* hints = UI::TutorialMenu::instance.Get();
+  if (!hints) return;
+  if (shown) hints->ShowDragTutorial();
+  else hints->HideDragTutorial();
 }
 
 void Slice::ListenToScalpel() {
@@ -112,11 +127,18 @@ void Slice::StopListeningToScalpel() {
   tool->onTouchEnded.Remove(this, &Slice::OnTouchEnded);
 }
 
-void Slice::OnTouchBegan() { PlayProgressAnimations(); }
+void Slice::OnTouchBegan() {
+  strokeCut = false;
+  PlayProgressAnimations();
+}
 
 void Slice::OnTouchEnded() {
   StopCutSound();
   PlayStartAnimations();
+  if (!isStarted || strokeCut) return;
+  // A swipe quicker than the blade's descent, or one against the cut: say so, and show again how.
+  if (AudioManager* audio = AudioManager::Instance.Get()) audio->PlayAudio(AudioType::Miss, false);
+  ShowHint(true);
 }
 
 void Slice::OnDrag(engine::Vec3 dragDistance) {
@@ -131,6 +153,8 @@ void Slice::OnDrag(engine::Vec3 dragDistance) {
   else return;  // a Y cut never opens
   // A cut with no length along its axis opens with the first step.
   weight += blendShapeDistanceUnit > 0.0f ? travel / blendShapeDistanceUnit : FULL_WEIGHT;
+  if (!strokeCut) ShowHint(false);
+  strokeCut = true;
 
   // Every step puts off the stop that a resting finger arms; a sound that has ended starts again at
   // the point matching the cut's progress.
@@ -171,17 +195,14 @@ void Slice::InitNewSlice() {
   SelectSliceable(currentSliceableIndex + 1);
   if (OperationTools::ScalpelController* tool = scalpel.Get()) {
     tool->OnTouchEnded([self = engine::Ref<Slice>(this)] {
-      if (!self) return;
-      OperationTools::ScalpelController* lifted = self->scalpel.Get();
-      if (!lifted) return;
-      const Sliceable& next = self->currentSliceable;
-      lifted->InitController(PositionOf(next.startPoint), LocalRotationOf(next.startPoint), next.axis);
+      if (self) self->BringScalpelTo(self->currentSliceable);
     });
   }
   AfterToolArrives(PAUSE, [this] { StartCutting(); });
 }
 
 void Slice::OnCompleted() {
+  ShowHint(false);
   for (const Sliceable& sliceable : sliceables)
     if (GuideLine* line = sliceable.guideLine.Get()) line->Disable();
   StopCutSound();
@@ -232,6 +253,7 @@ void Slice::OnDisable() {
   StopListeningToScalpel();
   if (OperationTools::ScalpelController* tool = scalpel.Get()) tool->ResetController();
   isStarted = false;
+  ShowHint(false);
 }
 
 }  // namespace Orvanta

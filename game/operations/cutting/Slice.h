@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -39,6 +40,9 @@ class Slice : public Operation {
     engine::Ref<GuideLine> guideLine;
     float speedFactor = 1.0f;          // how many times faster than the finger the cut opens
     EDragAxis axis = EDragAxis::None;  // None is taken as Z; a Y cut cannot be made
+    // From a point of the cut to where the blade waits above the skin; none: the scalpel's own
+    // hover height.
+    std::optional<engine::Vec3> hoverLift;
   };
 
   // Authored: the cuts in the order they are made. At least one.
@@ -86,8 +90,11 @@ class Slice : public Operation {
   void ListenToScalpel();
   void StopListeningToScalpel();
   void StopCutSound();
+  void ShowHint(bool shown) const;
+  void BringScalpelTo(const Sliceable& cut) const;
 
   bool listensToScalpel = false;
+  bool strokeCut = false;  // the touch in progress has opened the cut some
 };
 
 }  // namespace Orvanta

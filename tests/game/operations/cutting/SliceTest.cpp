@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/Resources.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/feedback/AudioItem.h"
 #include "game/feedback/AudioManager.h"
@@ -25,6 +28,7 @@
 #include "game/operations/cutting/StitchController.h"
 #include "game/tools/GuideLine.h"
 #include "game/tools/ToolManager.h"
+#include "game/ui/TutorialMenu.h"
 #include "tests/game/operations/StageTestParts.h"
 #include "tests/support/TempFolder.h"
 
@@ -61,7 +65,6 @@ const TestCut FRONT{FRONT_START, FRONT_END, ECutAxis::X};
 const TestCut TOP{TOP_START, TOP_END, ECutAxis::Z};
 
 bool Near(Vec3 a, Vec3 b, float tolerance = 1e-3f) { return glm::length(a - b) < tolerance; }
-Vec3 HoverOver(Vec3 p) { return Vec3(p.x + 0.1f, 1.3f, p.z); }
 
 // Eighth-second frames, a camera above and in front of the table, the tool manager with the
 // scalpel on its tray, the sound player with a two-second cutting sound for the patient, haptics
@@ -196,6 +199,12 @@ class SliceTest : public ::testing::Test {
     world.Run(DESCENT);
   }
 
+  // Where the blade waits above point `p` of cut `cut`.
+  Vec3 HoverOver(int cut, Vec3 p) const {
+    const std::optional<Vec3>& lift = slice->sliceables[static_cast<size_t>(cut)].hoverLift;
+    return lift ? p + *lift : Vec3(p.x + 0.1f, 1.3f, p.z);
+  }
+
   float Weight(int cut) const { return body->GetBlendShapeWeight(cut); }
   float Opacity(int cut) const { return slice->sliceables[static_cast<size_t>(cut)].guideLine->GetOpacity(); }
   size_t Pulses() const { return Haptics::Instance().Recorded().size(); }
@@ -265,17 +274,76 @@ const OpeningCase OPENING_CASES[] = {
 std::string CaseName(const ::testing::TestParamInfo<OpeningCase>& info) { return info.param.name; }
 INSTANTIATE_TEST_SUITE_P(Cuts, SliceOpeningTest, ::testing::ValuesIn(OPENING_CASES), CaseName);
 
+// ---- The same stroke at any frame rate ----
+
+struct FrameRateCase {
+  const char* name;
+  float step;  // seconds a frame
+};
+
+class SliceFrameRateTest : public SliceTest, public ::testing::WithParamInterface<FrameRateCase> {
+ protected:
+  int Frames(float seconds) const { return static_cast<int>(std::lround(seconds / GetParam().step)); }
+};
+
+// A player's rhythm: the finger sets off a little before the blade lands (0.4 s into its 0.5 s
+// descent) and drags 0.3 along the cut in 1.2 s. Only what it travels after the landing counts,
+// 0.275 of the 0.4 cut, whether frames are a fifth of a second or four thousandths.
+TEST_P(SliceFrameRateTest, AHoldAndDragOpensTheSameCut) {
+  world.fixedDelta = GetParam().step;
+  BuildPatient({FRONT});
+  BeginStage();
+  world.Run(Frames(1.2f));
+  Press(FRONT_START);
+  world.Run(Frames(0.4f) - 1);
+  const Vec3 end = FRONT_START + 0.3f * X;
+  const int drag = Frames(1.2f);
+  for (int i = 1; i <= drag; ++i) {
+    world.input.PushMouseMove(ScreenOf(Lerp(FRONT_START, end, static_cast<float>(i) / static_cast<float>(drag))));
+    world.Step();
+  }
+  world.Run(2);
+  EXPECT_NEAR(Weight(0), 68.75f, 0.5f);
+  EXPECT_EQ(Count("complete Slice"), 0);
+  DragTo(FRONT_START + 0.42f * X, 2);
+  EXPECT_EQ(Count("complete Slice"), 1);
+}
+
+const FrameRateCase FRAME_RATE_CASES[] = {{"FiveFramesASecond", 0.2f}, {"TwoHundredFiftyFramesASecond", 0.004f}};
+std::string FrameRateName(const ::testing::TestParamInfo<FrameRateCase>& info) { return info.param.name; }
+INSTANTIATE_TEST_SUITE_P(Steps, SliceFrameRateTest, ::testing::ValuesIn(FRAME_RATE_CASES), FrameRateName);
+
 // ---- One stage, start to end ----
 
 TEST_F(SliceTest, TheBladeFollowsTheOpeningCut) {
   BuildPatient({FRONT});
   StartStage();
-  EXPECT_TRUE(Near(scalpel->transform.Position(), HoverOver(FRONT_START)));
+  EXPECT_TRUE(Near(scalpel->transform.Position(), HoverOver(0, FRONT_START)));
   TouchDown(FRONT_START);
   EXPECT_TRUE(Near(scalpel->transform.Position(), FRONT_START));
   DragTo(FRONT_START + 0.1f * X);
   EXPECT_TRUE(Near(slice->CurrentPoint(), Lerp(FRONT_START, FRONT_END, 0.25f), 0.005f));
   EXPECT_TRUE(Near(scalpel->transform.Position(), slice->CurrentPoint()));
+}
+
+// The table lifts the patient above the scalpel's own hover height: the blade waits off the skin,
+// higher than the point it will touch and out in front of the cut, never inside the patient.
+TEST_F(SliceTest, TheBladeWaitsClearOfTheSkinAboveEveryCut) {
+  BuildPatient({FRONT, TOP});
+  for (int cut = 0; cut < 2; ++cut) {
+    const Vec3 start = slice->sliceables[static_cast<size_t>(cut)].startPoint->Position();
+    const Vec3 hover = HoverOver(cut, start);
+    EXPECT_GE(glm::distance(hover, CENTRE), RADIUS + 0.08f) << "cut " << cut;
+    EXPECT_GT(hover.y, start.y + 0.05f) << "cut " << cut;
+  }
+  StartStage();
+  TouchDown(FRONT_START);
+  DragTo(FRONT_START + 0.2f * X);
+  Release();
+  world.Run(DESCENT);
+  const Vec3 waiting = scalpel->transform.Position();
+  EXPECT_TRUE(Near(waiting, HoverOver(0, slice->CurrentPoint())));
+  EXPECT_GE(glm::distance(waiting, CENTRE), RADIUS + 0.08f);
 }
 
 TEST_F(SliceTest, TheScalpelComingInSwitchesTheStitchToolOff) {
@@ -333,7 +401,7 @@ TEST_F(SliceTest, ATouchLiftedBeforeTheDescentEndsNeverBecomesReady) {
   EXPECT_FALSE(scalpel->ShouldMove());
   EXPECT_EQ(Weight(0), 0.0f);
   EXPECT_EQ(Pulses(), 0u);
-  EXPECT_TRUE(Near(scalpel->transform.Position(), HoverOver(FRONT_START)));
+  EXPECT_TRUE(Near(scalpel->transform.Position(), HoverOver(0, FRONT_START)));
 }
 
 TEST_F(SliceTest, TouchesDuringTheFirstPauseOpenNothing) {
@@ -362,7 +430,7 @@ TEST_F(SliceTest, AFinishedCutLiftsTheBladeAndTheNextOneNeedsANewTouch) {
   EXPECT_FALSE(scalpel->IsReadyToRay());
   DragTo(finger - 0.4f * Z, 16);  // still held, toward the next cut's direction
   EXPECT_EQ(Weight(1), 0.0f);
-  EXPECT_TRUE(Near(scalpel->transform.Position(), HoverOver(TOP_START)));
+  EXPECT_TRUE(Near(scalpel->transform.Position(), HoverOver(1, TOP_START)));
   EXPECT_EQ(scalpel->DragAxis(), EDragAxis::Z);
   EXPECT_EQ(Weight(0), 100.0f);  // the finished cut stays open, its guide line shown but clear
   EXPECT_TRUE(slice->sliceables[0].guideLine->gameObject.ActiveSelf());
@@ -387,7 +455,7 @@ TEST_F(SliceTest, ATouchDuringTheLiftBetweenCutsStillBringsTheScalpelToTheNextCu
   Release();
   Press(finger);  // while the blade is still lifting
   world.Run(2 * PAUSE);
-  EXPECT_TRUE(Near(scalpel->transform.Position(), HoverOver(TOP_START)));
+  EXPECT_TRUE(Near(scalpel->transform.Position(), HoverOver(1, TOP_START)));
   EXPECT_EQ(scalpel->DragAxis(), EDragAxis::Z);
   EXPECT_FALSE(scalpel->IsReadyToRay());
   Release();
@@ -472,6 +540,40 @@ TEST_F(SliceTest, TheCutSoundStopsWhenTheFingerLiftsMidStroke) {
   world.input.PushMouseUp(ScreenOf(FRONT_START + 0.2f * X));  // lifted on the move, far from the last step
   world.Step();
   EXPECT_FALSE(CutSoundPlaying());
+}
+
+// ---- The hint ----
+
+// On the first levels "HOLD & DRAG" shows whenever the stage waits for a stroke: when the cut is
+// ready, and again after a stroke that cut nothing (a swipe quicker than the blade's descent).
+TEST_F(SliceTest, TheHoldAndDragHintShowsWhileTheStageWaitsForAStroke) {
+  Resources::SetRoot(std::string(ORCHARD_SOURCE_DIR) + "/tests/data");
+  world.CreateObject("LevelManager").AddComponent<LevelManager>();
+  Resources::SetRoot("");
+  SceneObject& layer = world.CreateObject("TutorialMenu");
+  SceneObject& hint = world.CreateObject("dragControlTut", &layer);
+  layer.AddComponent<Orvanta::UI::TutorialMenu>().Bind(layer);
+  BuildPatient({FRONT});
+  BeginStage();
+  EXPECT_FALSE(hint.ActiveSelf());  // the scalpel is still gliding in
+  world.Run(PAUSE);
+  EXPECT_TRUE(hint.ActiveSelf());
+  Press(FRONT_START);
+  DragTo(FRONT_START + 0.3f * X, 2);  // a swipe within the descent
+  Release();
+  EXPECT_EQ(Weight(0), 0.0f);
+  EXPECT_TRUE(hint.ActiveSelf());
+  world.Run(DESCENT);
+  TouchDown(FRONT_START);
+  DragTo(FRONT_START + 0.1f * X, 1);
+  EXPECT_FALSE(hint.ActiveSelf());
+  Release();
+  EXPECT_FALSE(hint.ActiveSelf());  // that stroke cut: the player knows how
+  world.Run(DESCENT);
+  TouchDown(slice->CurrentPoint());
+  DragTo(FRONT_END + 0.02f * X);
+  EXPECT_EQ(Count("complete Slice"), 1);
+  EXPECT_FALSE(hint.ActiveSelf());
 }
 
 // ---- Switching off ----
