@@ -1,6 +1,7 @@
 // One frame of the stitching stage with the finger held on a wound: stroking along it (a ray cast,
-// the wound and its thread closing a little, the running thread rebuilt) against resting (a ray
-// cast and nothing else). The wound closes so slowly that it never shuts during a run.
+// the wound and its thread closing a little, the running thread rebuilt, with or without the
+// needle following the finger) against resting (a ray cast and nothing else). The wound closes so
+// slowly that it never shuts during a run.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -16,6 +17,7 @@
 #include "game/level/Fruit.h"
 #include "game/level/LevelManager.h"
 #include "game/operations/cutting/StitchController.h"
+#include "game/operations/cutting/StitchNeedle.h"
 #include "game/operations/cutting/Stitching.h"
 #include "game/vocabulary/Constants.h"
 
@@ -34,7 +36,7 @@ struct Table {
   engine::Camera* camera = nullptr;
   Orvanta::Stitching* stitching = nullptr;
 
-  Table() {
+  explicit Table(bool withNeedle = false) {
     world.fixedDelta = 1.0f / 60.0f;
     engine::SceneObject& eye = world.CreateObject("Camera");
     eye.tag = "MainCamera";
@@ -42,6 +44,13 @@ struct Table {
     eye.transform.SetPosition(Vec3(0.0f, 4.0f, 0.0f));
     eye.transform.LookAt(Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f));
     world.CreateObject("StitchController").AddComponent<Orvanta::StitchController>();
+    if (withNeedle) {
+      engine::SceneObject& needle = world.CreateObject("Needle");
+      needle.transform.SetPosition(Vec3(1.5f, 0.5f, 0.0f));
+      engine::SceneObject& eyeOfNeedle = world.CreateObject("Eye", &needle);
+      eyeOfNeedle.transform.SetLocalPosition(Vec3(0.0f, 0.1f, 0.0f));
+      needle.AddComponent<Orvanta::StitchNeedle>().eye = eyeOfNeedle.transform;
+    }
 
     engine::SceneObject& root = world.CreateObject("Patient");
     root.SetActive(false);
@@ -82,7 +91,7 @@ struct Table {
 };
 
 void BM_StrokeFrame(benchmark::State& state) {
-  Table table;
+  Table table(state.range(0) != 0);
   int step = 0;
   for (auto _ : state) {
     step = step % STEPS_PER_PASS + 1;
@@ -98,7 +107,8 @@ void BM_StrokeFrame(benchmark::State& state) {
   }
   if (!table.stitching->IsStarted()) state.SkipWithError("the wound closed during the run");
 }
-BENCHMARK(BM_StrokeFrame);
+// Argument 1: with the needle riding the finger and the running thread rebuilt to its eye each frame.
+BENCHMARK(BM_StrokeFrame)->Arg(0)->Arg(1);
 
 void BM_RestingFrame(benchmark::State& state) {
   Table table;

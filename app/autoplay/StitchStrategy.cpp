@@ -87,8 +87,12 @@ void StitchStrategy::Play(BotContext& context, Orvanta::Operation& operation) {
     return;
   }
   context.finger.MoveTo(stroke->from);
-  context.finger.MoveTo(stroke->to);
-  context.finger.Wait(0.1f);
+  // Stitch by stitch, as a player sews: a short move over the next stitch, then a breath.
+  const int steps = static_cast<int>(Stitching::StitchPlaces(wound).size()) + 1;
+  for (int i = 1; i <= steps; ++i) {
+    context.finger.MoveTo(glm::mix(stroke->from, stroke->to, static_cast<float>(i) / static_cast<float>(steps)));
+    context.finger.Wait(STITCH_PAUSE);
+  }
   context.finger.Release();
   context.finger.Wait(0.2f);
 }

@@ -46,6 +46,8 @@ class StitchController : public engine::Component {
   EDragAxis GetAxis() const { return axis; }
   float GetDirection() const { return direction; }
   engine::Vec3 GetClickPosPrevious() const { return clickPosPrevious; }
+  // The finger's last reading landed on the patient (GetClickPosPrevious is where).
+  bool HasPointOnPatient() const { return hasClickPos; }
 
   // The world component an axis reads (0 x, 1 y, 2 z), or -1 for None.
   static int AxisComponent(EDragAxis axis);

@@ -9,8 +9,10 @@
 #include "engine/core/Transform.h"
 #include "engine/render/RenderTweens.h"
 #include "engine/render/Renderer.h"
+#include "game/feedback/AudioManager.h"
 #include "game/level/Fruit.h"
 #include "game/operations/cutting/StitchController.h"
+#include "game/operations/cutting/StitchNeedle.h"
 #include "game/ui/SwipeTutorial.h"
 
 namespace Orvanta {
@@ -61,7 +63,26 @@ bool Stitching::OnInitialised(Fruit& fruit) {
   TakeStitch(0);
   if (engine::SkinnedMeshRenderer* body = fruitSkinnedMesh.Get()) OpenWounds(*body);
   ShowThread();
+  needle = StitchNeedle::instance;
+  if (StitchNeedle* tool = needle.Get(); tool && currentStitch.endPoint)
+    tool->Bring(currentStitch.endPoint->Position());
   return true;
+}
+
+std::vector<float> Stitching::StitchPlaces(const Stitch& stitch) {
+  const engine::Transform* start = stitch.startPoint.Get();
+  const engine::Transform* end = stitch.endPoint.Get();
+  const int component = StitchController::AxisComponent(stitch.axis == EDragAxis::None ? EDragAxis::Z : stitch.axis);
+  const float span = start && end && component >= 0 ? start->Position()[component] - end->Position()[component] : 0.0f;
+  if (stitch.threadPath.empty() || std::abs(span) <= SAME_POINT) return {1.0f};
+  const engine::MeshRenderer* line = stitch.threadLine.Get();
+  std::vector<float> places;
+  for (const engine::Vec3& point : stitch.threadPath) {
+    const engine::Vec3 world = line ? line->transform.TransformPoint(point) : point;
+    places.push_back(std::clamp((world[component] - end->Position()[component]) / span, 0.0f, 1.0f));
+  }
+  std::sort(places.begin(), places.end());
+  return places;
 }
 
 void Stitching::TakeStitch(int index) {
@@ -80,10 +101,17 @@ void Stitching::TakeStitch(int index) {
 
   stitchMesh = currentStitch.stitchSkinnedMesh;
   if (engine::SkinnedMeshRenderer* thread = stitchMesh.Get()) {
-    thread->SetEnabled(true);
+    thread->SetEnabled(currentStitch.knots.empty());
     thread->GetMaterial();  // its own copy, so that each thread fades on its own
   }
+  for (const auto& knot : currentStitch.knots) {
+    if (!knot) continue;
+    knot->SetEnabled(false);
+    knot->SetBlendShapeWeight(0, 0.0f);
+  }
   threadLinePoints.clear();
+  stitchPlaces = StitchPlaces(currentStitch);
+  stitchesMade = 0;
 }
 
 void Stitching::OpenWounds(engine::SkinnedMeshRenderer& body) const {
@@ -117,6 +145,7 @@ void Stitching::OnThreadShown() {
 }
 
 void Stitching::InitNewStitch() {
+  DrawThreadLine(false);  // the finished wound's thread is tied off
   isStarted = false;
   wantsDrags = false;
   HookController(IsActiveAndEnabled());
@@ -124,6 +153,8 @@ void Stitching::InitNewStitch() {
   if (engine::SkinnedMeshRenderer* body = fruitSkinnedMesh.Get())
     body->SetBlendShapeWeight(currentStitch.blendShapeIndex, OPEN_WEIGHT);
   ShowThread();
+  if (StitchNeedle* tool = needle.Get(); tool && tool->IsOut() && currentStitch.endPoint)
+    tool->Bring(currentStitch.endPoint->Position());  // on to where the next wound begins
 }
 
 void Stitching::OnTouchBegin() { PlayProgressAnimations(); }
@@ -151,7 +182,8 @@ void Stitching::OnDrag(engine::Vec3 dragDistance) {
   }
   body->SetBlendShapeWeight(currentStitch.blendShapeIndex, w);
   if (thread) thread->SetBlendShapeWeight(0, t);
-  DrawThreadLine();
+  MakeStitchesUpTo(closed ? 1.0f : ThreadProgress());
+  DrawThreadLine(!closed);
   if (!closed) return;
 
   if (currentStitchIndex + 1 >= static_cast<int>(stitches.size())) {
@@ -171,10 +203,61 @@ float Stitching::ThreadProgress() const {
   return 0.0f;
 }
 
-void Stitching::DrawThreadLine() {
+void Stitching::MakeStitchesUpTo(float progress) {
+  while (stitchesMade < static_cast<int>(stitchPlaces.size()) &&
+         progress >= stitchPlaces[static_cast<size_t>(stitchesMade)]) {
+    ShowKnot(stitchesMade);
+    ++stitchesMade;
+    if (AudioManager* audio = AudioManager::Instance.Get()) audio->PlayAudio(AudioType::Stitch, false);
+    if (StitchNeedle* tool = needle.Get()) tool->Dip();
+  }
+}
+
+void Stitching::ShowKnot(int index) {
+  if (index >= static_cast<int>(currentStitch.knots.size())) return;
+  engine::SkinnedMeshRenderer* knot = currentStitch.knots[static_cast<size_t>(index)].Get();
+  if (!knot) return;
+  knot->SetEnabled(true);
+  engine::DoBlendShapeWeight(*knot, 0, OPEN_WEIGHT, KNOT_TIME).SetLink(*this);
+}
+
+void Stitching::HideStitches(const Stitch& stitch) {
+  if (engine::SkinnedMeshRenderer* thread = stitch.stitchSkinnedMesh.Get()) thread->SetEnabled(false);
+  if (engine::MeshRenderer* line = stitch.threadLine.Get()) line->SetEnabled(false);
+  for (const auto& knot : stitch.knots)
+    if (knot) knot->SetEnabled(false);
+}
+
+void Stitching::FollowFinger() {
+  StitchNeedle* tool = needle.Get();
+  const StitchController* controller = stitchController.Get();
+  if (!tool || !tool->IsOut() || !controller || !controller->IsReadyToRay() || !controller->HasPointOnPatient()) return;
+  tool->Follow(controller->GetClickPosPrevious());
+  if (isStarted) DrawThreadLine(true);
+}
+
+void Stitching::LateUpdate() {
+  if (isInitialized) FollowFinger();
+  HideReopenedStitches();
+}
+
+void Stitching::HideReopenedStitches() {
+  const engine::SkinnedMeshRenderer* body = fruitSkinnedMesh.Get();
+  if (!body) return;
+  for (size_t i = 0; i < stitches.size(); ++i) {
+    if (isInitialized && static_cast<int>(i) >= currentStitchIndex) break;  // still being sewn
+    const Stitch& stitch = stitches[i];
+    if (body->GetBlendShapeWeight(stitch.blendShapeIndex) > CLOSED_WEIGHT) HideStitches(stitch);
+  }
+}
+
+void Stitching::DrawThreadLine(bool toNeedle) {
   engine::MeshRenderer* line = currentStitch.threadLine.Get();
   if (!line || !threadMeshBuilder) return;
   std::vector<engine::Vec3> points = PathPrefix(currentStitch.threadPath, ThreadProgress());
+  const StitchNeedle* tool = needle.Get();
+  if (toNeedle && tool && tool->IsOut() && stitchesMade > 0 && !points.empty())
+    points.push_back(line->transform.InverseTransformPoint(tool->EyePosition()));
   if (points == threadLinePoints) return;  // a resting finger builds nothing
   threadLinePoints = std::move(points);
   if (threadLinePoints.size() < 2) {
@@ -189,6 +272,7 @@ void Stitching::DrawThreadLine() {
 
 void Stitching::OnCompleted() {
   threadFade.Kill();
+  if (StitchNeedle* tool = needle.Get()) tool->Return();
   if (StitchController* controller = stitchController.Get()) controller->Disable();
   wantsTouches = false;
   wantsDrags = false;
@@ -227,11 +311,9 @@ void Stitching::Start() {
   // Threads wait hidden for their wound; a stage already under way keeps the ones it showed.
   for (size_t i = 0; i < stitches.size(); ++i) {
     if (isInitialized && static_cast<int>(i) <= currentStitchIndex) continue;
-    if (engine::SkinnedMeshRenderer* thread = stitches[i].stitchSkinnedMesh.Get()) {
+    if (engine::SkinnedMeshRenderer* thread = stitches[i].stitchSkinnedMesh.Get())
       thread->GetMaterial().SetFloat(OPACITY, 0.0f);
-      thread->SetEnabled(false);
-    }
-    if (engine::MeshRenderer* line = stitches[i].threadLine.Get()) line->SetEnabled(false);
+    HideStitches(stitches[i]);
   }
 }
 
@@ -243,6 +325,8 @@ void Stitching::OnEnable() {
 void Stitching::OnDisable() {
   Operation::OnDisable();
   HookController(false);
+  // A stage left unfinished (the patient sent home) still gives the needle back.
+  if (StitchNeedle* tool = needle.Get(); tool && isInitialized) tool->Return();
 }
 
 }  // namespace Orvanta

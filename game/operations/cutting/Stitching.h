@@ -20,6 +20,7 @@ class Transform;
 namespace Orvanta {
 
 class StitchController;
+class StitchNeedle;
 namespace UI {
 class SwipeTutorial;
 }
@@ -29,12 +30,18 @@ class SwipeTutorial;
 // axis from its end towards its start (read by the scene's StitchController), every step closes
 // the wound a little and draws its thread further. A wound at 4 or less snaps shut; when the last
 // one is closed the stage is complete.
+//
+// The stitches of a wound sit at its thread path's points: each is made when the closing passes
+// it, with the "Stitch" cue and a dip of the scene's needle, which glides in with the stage, rides
+// the finger on the patient and trails the running thread. Stitches whose wound a later stage
+// opens again are hidden, so that they never lie over the open cut.
 class Stitching : public Operation {
  public:
   static constexpr EOperationType KIND = EOperationType::Stitch;
   static constexpr float OPEN_WEIGHT = 100.0f;
   static constexpr float CLOSED_WEIGHT = 4.0f;  // a wound this far closed snaps shut
   static constexpr float THREAD_FADE_TIME = 2.0f;
+  static constexpr float KNOT_TIME = 0.15f;  // a stitch being pulled through
 
   struct Stitch {
     int blendShapeIndex = 0;                    // on the patient's body: 100 open, 0 closed
@@ -50,7 +57,14 @@ class Stitching : public Operation {
     // threadLine's own space, from where the closing begins to where it ends), up to the progress.
     engine::Ref<engine::MeshRenderer> threadLine;
     std::vector<engine::Vec3> threadPath;
+    // The stitches one by one, one per thread path point and in its order, each growing by its
+    // blend shape 0 when it is made. With knots the wound shows them in place of its thread.
+    std::vector<engine::Ref<engine::SkinnedMeshRenderer>> knots;
   };
+
+  // Where along the wound, 0 at its end to 1 at its start, the stitches of `stitch` are made: one
+  // at each thread path point, or one at its closing when it has no path.
+  static std::vector<float> StitchPlaces(const Stitch& stitch);
 
   // Builds the running thread's mesh through the given points (at least two).
   using ThreadMeshBuilder = std::function<engine::Mesh(std::span<const engine::Vec3> points)>;
@@ -71,8 +85,11 @@ class Stitching : public Operation {
   StitchController* GetStitchController() const { return stitchController.Get(); }
   // The finished part of the wound in progress, 0..1, as its thread shows it.
   float ThreadProgress() const;
+  int StitchesMade() const { return stitchesMade; }
+  StitchNeedle* GetNeedle() const { return needle.Get(); }
 
   void Start() override;
+  void LateUpdate() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -88,12 +105,19 @@ class Stitching : public Operation {
   void OnThreadShown();
   void OpenWounds(engine::SkinnedMeshRenderer& body) const;
   float FinishedThreadWeight() const { return currentStitch.isZeroClose ? 0.0f : OPEN_WEIGHT; }
-  void DrawThreadLine();
+  void MakeStitchesUpTo(float progress);
+  void ShowKnot(int index);
+  static void HideStitches(const Stitch& stitch);
+  void FollowFinger();
+  void HideReopenedStitches();
+  // The running thread along the closed part of the wound, on to the needle while it sews here.
+  void DrawThreadLine(bool toNeedle);
   void HookController(bool enabledNow);
 
   engine::Ref<engine::SkinnedMeshRenderer> fruitSkinnedMesh;
   engine::Ref<engine::SkinnedMeshRenderer> stitchMesh;
   engine::Ref<StitchController> stitchController;
+  engine::Ref<StitchNeedle> needle;
   float blendShapeDistanceUnit = 0.0f;
   Stitch currentStitch;
   int currentStitchIndex = 0;
@@ -105,6 +129,8 @@ class Stitching : public Operation {
   bool hookedTouches = false;
   bool hookedDrags = false;
   std::vector<engine::Vec3> threadLinePoints;  // what the running thread was last built through
+  std::vector<float> stitchPlaces;             // of the wound in progress
+  int stitchesMade = 0;                        // of the wound in progress
 };
 
 }  // namespace Orvanta

@@ -121,6 +121,49 @@ TEST_F(StitchingBinderTest, AStrokeAlongARealWoundClosesItAndDrawsItsThread) {
   EXPECT_TRUE(line->Enabled());
   EXPECT_GT(line->mesh->TriangleCount(), 0u);
   EXPECT_FALSE(controller.IsActive()) << "its only wound closed, the stage is complete";
+
+  const Stitching::Stitch& stitch = fruit.gameObject.GetComponent<Stitching>()->stitches[0];
+  ASSERT_EQ(stitch.knots.size(), parts.wounds[0].path.size());
+  EXPECT_FALSE(parts.wounds[0].thread->Enabled()) << "its stitches show one by one in its place";
+  world.Run(4);  // the last stitch is pulled through
+  for (size_t k = 0; k < stitch.knots.size(); ++k) {
+    EXPECT_TRUE(stitch.knots[k]->Enabled()) << k;
+    EXPECT_EQ(stitch.knots[k]->GetBlendShapeWeight(0), 100.0f) << k;
+  }
+}
+
+// Each stitch of a wound's thread is its own knot, the whole of that stitch and nothing else, the
+// first knot the stitch the closing reaches first (nearest the wound's end).
+TEST_F(StitchingBinderTest, EveryStitchOfAWoundsThreadBecomesAKnotOfItsOwn) {
+  PatientParts parts = Build("Apple");
+  const Stitching& stitching = StitchingBinder::Bind(parts);
+  for (size_t w = 0; w < parts.wounds.size(); ++w) {
+    const engine::Mesh& thread = *parts.wounds[w].thread->SharedMesh();
+    const Stitching::Stitch& stitch = stitching.stitches[w];
+    ASSERT_GE(stitch.knots.size(), 2u) << w;
+    size_t vertices = 0, triangles = 0;
+    for (const auto& knot : stitch.knots) {
+      const engine::Mesh& mesh = *knot->SharedMesh();
+      EXPECT_FALSE(knot->Enabled());
+      EXPECT_EQ(mesh.BlendShapeCount(), 1);
+      vertices += mesh.VertexCount();
+      triangles += mesh.TriangleCount();
+    }
+    EXPECT_EQ(vertices, thread.VertexCount()) << w;
+    EXPECT_EQ(triangles, thread.TriangleCount()) << w;
+
+    // Grown, the first knot lies around the thread path's first point.
+    std::vector<engine::Vec3> grown;
+    std::vector<engine::Vec3> normals;
+    const engine::Mesh& first = *stitch.knots.front()->SharedMesh();
+    first.Blend(std::vector<float>{100.0f}, grown, normals);
+    engine::Vec3 middle(0.0f);
+    for (const engine::Vec3& p : grown) middle += p / static_cast<float>(grown.size());
+    EXPECT_LT(glm::distance(middle, stitch.threadPath.front()), 0.03f) << w;
+  }
+  Stitching& again = StitchingBinder::Bind(parts);
+  EXPECT_EQ(parts.wounds[0].thread->gameObject.Children().size(), again.stitches[0].knots.size())
+      << "binding again makes no second set";
 }
 
 }  // namespace

@@ -9,22 +9,29 @@
 
 #include "content/meshes/MeshFactory.h"
 #include "content/meshes/MeshShaping.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/World.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Renderer.h"
+#include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/feedback/AudioItem.h"
+#include "game/feedback/AudioManager.h"
 #include "game/level/Fruit.h"
 #include "game/level/LevelManager.h"
 #include "game/operations/cutting/StitchController.h"
+#include "game/operations/cutting/StitchNeedle.h"
 #include "game/operations/cutting/Stitching.h"
 #include "game/ui/SwipeTutorial.h"
 #include "tests/game/operations/StageTestParts.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -173,6 +180,43 @@ class StitchingTest : public ::testing::Test {
     Step();
   }
 
+  // The scene's needle resting at NEEDLE_REST, its eye 0.1 above its tip. Add before the stage begins.
+  void AddNeedle() {
+    engine::SceneObject& object = world.CreateObject("Needle");
+    object.SetActive(false);
+    object.transform.SetPosition(NEEDLE_REST);
+    engine::SceneObject& model = world.CreateObject("Model", &object);
+    engine::SceneObject& eye = world.CreateObject("Eye", &model);
+    eye.transform.SetLocalPosition(Vec3(0.0f, 0.1f, 0.0f));
+    needle = &object.AddComponent<StitchNeedle>();
+    needle->model = model.transform;
+    needle->eye = eye.transform;
+    object.SetActive(true);
+  }
+  // How far on the screen the needle's tip is from where it would be held over `point`.
+  float TipOffScreen(Vec3 point) const {
+    return glm::distance(Screen(needle->TipPosition()), Screen(needle->HeldAt(point)));
+  }
+  static constexpr float PIXELS = 1.5f;  // the controller reads the patient a pixel above the finger
+
+  // The scene's sound player with the stitch cue, on a settings store of its own.
+  void AddStitchCue() {
+    engine::SettingsStore::Open(data.String());
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = "Stitch";
+    clip->samples.assign(static_cast<size_t>(0.2 * clip->sampleRate), 0.1f);
+    engine::SceneObject& player = world.CreateObject("AudioManager");
+    AudioItem& item = world.CreateObject("Stitch", &player).AddComponent<AudioItem>();
+    item.AudioType = AudioType::Stitch;
+    item.AudioClip = engine::AudioClipPtr(clip);
+    player.AddComponent<AudioManager>();
+  }
+  int StitchCues() {
+    int cues = 0;
+    for (const auto& record : world.Service<engine::AudioSystem>().mixer.Played()) cues += record.clipName == "Stitch";
+    return cues;
+  }
+
   float Wound(int i) const { return body->GetBlendShapeWeight(i); }
   float Thread(int i) const { return threads[static_cast<size_t>(i)]->GetBlendShapeWeight(0); }
   size_t Pulses() const { return engine::Haptics::Instance().Recorded().size(); }
@@ -191,6 +235,10 @@ class StitchingTest : public ::testing::Test {
   std::vector<std::string> journal;
   std::vector<SFaceAnim> faces;
   Vec3 finger{0.0f};
+  StitchNeedle* needle = nullptr;
+  support::TempFolder data{"stitching"};
+
+  static inline const Vec3 NEEDLE_REST{1.6f, 0.5f, -0.8f};
 };
 
 using Lines = std::vector<std::string>;
@@ -532,6 +580,149 @@ TEST_F(StitchingTest, AWoundLaidTheOtherWayClosesTowardItsStart) {
   EXPECT_EQ(Wound(0), 100.0f);
   Stroke(Vec3(0.6f, 0.0f, 0.0f));
   EXPECT_NEAR(Wound(0), 50.0f, NEAR_WEIGHT);
+}
+
+// The needle comes in over the wound's end with the stage, then its tip goes wherever the finger
+// meets the patient, whether or not the step closes anything; off the patient it waits where the
+// finger left it. When the stage is done it glides back to its rest.
+TEST_F(StitchingTest, TheNeedleComesInRidesTheFingerOnThePatientAndGoesBack) {
+  AddNeedle();
+  BuildPatient({X_WOUND});
+  BeginStageAndWaitForThread();
+  EXPECT_TRUE(needle->IsOut());
+  EXPECT_LT(TipOffScreen(X_WOUND.end), PIXELS);
+  EXPECT_LT(glm::distance(Screen(needle->TipPosition()), Screen(X_WOUND.end)), PIXELS) << "over the point as seen";
+
+  struct Move {
+    const char* what;
+    Vec3 finger;
+    Vec3 tip;
+  };
+  const Vec3 onWound = X_WOUND.end + Vec3(-0.3f, 0.0f, 0.0f);
+  const Move moves[] = {
+      {"along the wound", onWound, onWound},
+      {"back against it", onWound + Vec3(0.2f, 0.0f, 0.0f), onWound + Vec3(0.2f, 0.0f, 0.0f)},
+      {"across it", Vec3(0.1f, 0.0f, -0.4f), Vec3(0.1f, 0.0f, -0.4f)},
+      {"off the patient", OFF_PATIENT, Vec3(0.1f, 0.0f, -0.4f)},
+  };
+  Press(X_WOUND.end);
+  for (const Move& move : moves) {
+    MoveTo(move.finger);
+    EXPECT_LT(TipOffScreen(move.tip), PIXELS) << move.what;
+  }
+  Release();
+  MoveTo(X_WOUND.end);  // a finger that is up leads nothing
+  EXPECT_LT(TipOffScreen(Vec3(0.1f, 0.0f, -0.4f)), PIXELS);
+
+  Press(X_WOUND.end);
+  Stroke(X_WOUND.start - X_WOUND.end);
+  EXPECT_FALSE(stitching->IsInitialized());
+  EXPECT_FALSE(needle->IsOut());
+  Release();
+  Step(25);  // the glide back takes a second
+  EXPECT_LT(glm::distance(needle->TipPosition(), NEEDLE_REST), 1e-3f);
+}
+
+TEST_F(StitchingTest, BetweenWoundsTheNeedleMovesOnToWhereTheNextOneBegins) {
+  AddNeedle();
+  BuildPatient({X_WOUND, Z_WOUND});
+  BeginStageAndWaitForThread();
+  Press(X_WOUND.end);
+  Stroke(X_WOUND.start - X_WOUND.end);
+  Release();
+  ASSERT_EQ(stitching->CurrentStitchIndex(), 1);
+  EXPECT_TRUE(needle->IsOut());
+  Step(FADE_FRAMES);
+  EXPECT_LT(TipOffScreen(Z_WOUND.end), PIXELS);
+}
+
+// The fixture's wounds have five stitches, at 0, 1/4, 1/2, 3/4 and all of the way from end to start.
+TEST_F(StitchingTest, TheStitchCueSoundsOnceForEachStitchMade) {
+  AddStitchCue();
+  BuildPatient({X_WOUND, Z_WOUND});
+  BeginStageAndWaitForThread();
+  struct Reach {
+    float reach;  // how far along the wound the finger has gone, from its end
+    int stitches;
+  };
+  const Reach steps[] = {{0.1f, 1}, {0.3f, 2}, {0.45f, 2}, {0.6f, 3}, {0.8f, 4}, {0.9f, 4}};
+  Press(X_WOUND.end);
+  for (const Reach& step : steps) {
+    MoveTo(glm::mix(X_WOUND.end, X_WOUND.start, step.reach));
+    EXPECT_EQ(StitchCues(), step.stitches) << "at " << step.reach;
+    EXPECT_EQ(stitching->StitchesMade(), step.stitches) << "at " << step.reach;
+  }
+  Stroke(Vec3(0.3f, 0.0f, 0.0f));  // back the wrong way and resting: no stitch
+  Step(5);
+  EXPECT_EQ(StitchCues(), 4);
+  MoveTo(X_WOUND.start);  // closes it: the last stitch
+  EXPECT_EQ(StitchCues(), 5);
+  Release();
+
+  Step(FADE_FRAMES);
+  Press(Z_WOUND.end);
+  Stroke(Z_WOUND.start - Z_WOUND.end, 20);
+  EXPECT_EQ(StitchCues(), 10);
+  EXPECT_FALSE(stitching->IsInitialized());
+  Release();
+  Press(Z_WOUND.end);
+  Stroke(Z_WOUND.start - Z_WOUND.end);
+  EXPECT_EQ(StitchCues(), 10) << "a finished stage makes no more stitches";
+}
+
+TEST_F(StitchingTest, StitchPlacesFollowTheThreadPathAlongTheWound) {
+  BuildPatient({X_WOUND});
+  Stitching::Stitch stitch = stitching->stitches[0];
+  EXPECT_EQ(Stitching::StitchPlaces(stitch), (std::vector<float>{0.0f, 0.25f, 0.5f, 0.75f, 1.0f}));
+  stitch.threadPath = {X_WOUND.start, glm::mix(X_WOUND.end, X_WOUND.start, 0.4f)};  // in any order
+  EXPECT_EQ(Stitching::StitchPlaces(stitch), (std::vector<float>{0.4f, 1.0f}));
+  stitch.threadPath.clear();
+  EXPECT_EQ(Stitching::StitchPlaces(stitch), std::vector<float>{1.0f}) << "without a path it is one stitch";
+}
+
+// The running thread leaves the needle's eye while the wound is sewn and is tied off at the last
+// stitch when it closes.
+TEST_F(StitchingTest, TheRunningThreadRunsToTheNeedleUntilTheWoundCloses) {
+  AddNeedle();
+  BuildPatient({X_WOUND});
+  BeginStageAndWaitForThread();
+  Press(X_WOUND.end);
+  Stroke(Vec3(-0.4f, 0.0f, 0.0f), 4);
+  ASSERT_FALSE(builtThreads.empty());
+  EXPECT_LT(glm::distance(builtThreads.back().back(), needle->EyePosition()), 1e-3f);
+  Step(5);  // the needle's dip for the last stitch is over
+  const size_t built = builtThreads.size();
+  Step(5);  // a resting finger and needle build nothing
+  EXPECT_EQ(builtThreads.size(), built);
+
+  Stroke(X_WOUND.start - X_WOUND.end);
+  EXPECT_EQ(builtThreads.back(), stitching->stitches[0].threadPath);
+}
+
+// A later stage that opens a stitched wound again (a cut over the same place) takes its stitches
+// away with it; the wound still being sewn keeps its thread however open it is.
+TEST_F(StitchingTest, StitchesOfAWoundOpenedAgainAreHidden) {
+  BuildPatient({X_WOUND, Z_WOUND});
+  BeginStageAndWaitForThread();
+  Press(X_WOUND.end);
+  Stroke(X_WOUND.start - X_WOUND.end);
+  Release();
+  Step(FADE_FRAMES);
+  EXPECT_TRUE(threads[1]->Enabled()) << "open at 100 while it is sewn";
+  Press(Z_WOUND.end);
+  Stroke(Z_WOUND.start - Z_WOUND.end);
+  Release();
+  ASSERT_FALSE(stitching->IsInitialized());
+  Step(3);
+  EXPECT_TRUE(threads[0]->Enabled());
+  EXPECT_TRUE(lines[0]->Enabled());
+
+  body->SetBlendShapeWeight(0, 30.0f);  // the scalpel opens the first one again
+  Step();
+  EXPECT_FALSE(threads[0]->Enabled());
+  EXPECT_FALSE(lines[0]->Enabled());
+  EXPECT_TRUE(threads[1]->Enabled());
+  EXPECT_TRUE(lines[1]->Enabled());
 }
 
 }  // namespace
