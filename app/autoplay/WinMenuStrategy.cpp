@@ -14,6 +14,12 @@ bool WinMenuStrategy::Act(BotContext& context) {
   menuWasShown = true;
   context.See("the win menu");
   ScreenReader& screen = context.screen;
+  // A stray tap may have opened the cross-promotion's panel over the menu: close it first.
+  if (const engine::SceneObject* promotion = screen.FindShown("CrossPromotion");
+      promotion && screen.FindShown("Details", promotion)) {
+    if (const auto close = screen.ReadyTapPoint("CloseButton", promotion)) context.finger.Tap(*close);
+    return true;
+  }
   if (const auto claim = screen.ReadyTapPoint("claimRewardButton", menu)) {
     context.finger.Tap(*claim);
     return true;

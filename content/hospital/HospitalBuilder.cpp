@@ -252,8 +252,11 @@ void AddCameraControl(const JsonReader& sweep, VirtualCamera& view, CameraBrain&
   if (!(control._minLimit < control._maxLimit)) sweep.Fail("maxYaw", "expected a yaw above minYaw");
 }
 
+constexpr float PORTRAIT_ASPECT = 9.0f / 16.0f;
+
 // The hospital's own camera and brain, and the virtual camera of its view. The virtual camera
 // keeps the default priority: the level's cameras go above it while a level is played.
+
 HospitalCamera BuildCamera(const JsonReader& camera, SceneObject& root) {
   const Vec3 position = camera.Vec3("position");
   const Vec3 lookAt = camera.Vec3("lookAt");
@@ -269,6 +272,7 @@ HospitalCamera BuildCamera(const JsonReader& camera, SceneObject& root) {
   object.tag = "MainCamera";
   Camera& lens = object.AddComponent<Camera>();
   lens.fieldOfView = fieldOfView;
+  lens.fitAspect = PORTRAIT_ASPECT;  // a tall phone still sees the room from wall to wall
   lens.nearClipPlane = 0.1f;
   lens.farClipPlane = 60.0f;
   lens.clearColor = camera.Color("clearColor");

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/screens/AspectPlacement.h"
 #include "content/screens/NodeReader.h"
 #include "content/screens/OffsetImage.h"
 #include "content/screens/ScreenAnimator.h"
@@ -44,7 +45,7 @@ struct KindInfo {
 const std::vector<std::string> COMMON_FIELDS = {"kind",     "style",    "anchor", "anchorMin", "anchorMax",
                                                 "pivot",    "position", "size",   "stretch",   "scale",
                                                 "rotation", "active",   "appear", "pulse"};
-const std::vector<std::string> OWN_FIELDS = {"name", "children"};
+const std::vector<std::string> OWN_FIELDS = {"name", "children", "landscape"};
 const std::vector<std::string> SHADOW_FIELDS = {"shadowColor", "shadowOffset", "shadowGrow"};
 
 const std::vector<KindInfo>& Kinds() {
@@ -170,6 +171,7 @@ class Builder {
     object.SetActive(n.Bool("active", true));
     RectTransform& rect = object.AddComponent<RectTransform>();
     Place(n, rect);
+    if (own.Has("landscape")) PlaceInLandscape(n, rect);
     // A nested canvas lays out over the whole screen again.
     const RectTransform::Pose pose = info.kind == EKind::Canvas ? ScreenPose(screen_) : rect.LayOutIn(parentPose);
     if (info.kind == EKind::Button) CheckPressable(own, pose, screen_);
@@ -183,7 +185,12 @@ class Builder {
         group.blocksRaycasts = n.Bool("blocksRaycasts", true);
         break;
       }
-      case EKind::Canvas: object.AddComponent<Canvas>().sortingOrder = n.Int("sortingOrder", 0); break;
+      case EKind::Canvas: {
+        Canvas& canvas = object.AddComponent<Canvas>();
+        canvas.sortingOrder = n.Int("sortingOrder", 0);
+        canvas.minimumSize = Canvas::PortraitLayoutMinimum();
+        break;
+      }
       case EKind::Panel: Panel(n, object); break;
       case EKind::Image: ImageNode(n, object); break;
       case EKind::Text: TextNode(n, object); break;
@@ -225,6 +232,24 @@ class Builder {
     const Vec2 scale = n.Scalar2("scale", Vec2(1.0f));
     rect.transform.SetLocalScale(Vec3(scale, 1.0f));
     if (n.Has("rotation")) rect.transform.SetLocalEulerAngles(Vec3(0.0f, 0.0f, n.Float("rotation", 0.0f)));
+  }
+
+  // A second resting place for screens wider than tall. An element that slides in keeps one place:
+  // its slide ends where it rested when it was built.
+  static void PlaceInLandscape(const NodeReader& n, RectTransform& rect) {
+    const JsonReader landscape = n.Own().Object("landscape");
+    landscape.OnlyFields({"anchor", "anchorMin", "anchorMax", "pivot", "position", "size"});
+    if (n.Has("appear") && n.Object("appear").OptionalString("type", "") == "slide")
+      n.Own().Fail("landscape", "an element that slides in cannot move in landscape");
+    AspectPlacement& placement = rect.gameObject.AddComponent<AspectPlacement>();
+    placement.portrait = {rect.anchorMin, rect.anchorMax, rect.pivot, rect.anchoredPosition, rect.sizeDelta};
+    const Vec2 anchor = landscape.OptionalVec2("anchor", Vec2(-1.0f));
+    AspectPlacement::Place& place = placement.landscape;
+    place.anchorMin = landscape.OptionalVec2("anchorMin", anchor.x >= 0.0f ? anchor : rect.anchorMin);
+    place.anchorMax = landscape.OptionalVec2("anchorMax", anchor.x >= 0.0f ? anchor : rect.anchorMax);
+    place.pivot = landscape.OptionalVec2("pivot", rect.pivot);
+    place.position = landscape.OptionalVec2("position", rect.anchoredPosition);
+    place.size = landscape.OptionalVec2("size", rect.sizeDelta);
   }
 
   void AddOutline(const NodeReader& n, SceneObject& object, const std::string& colorField,
@@ -420,6 +445,7 @@ SceneObject& ScreenBuilder::Build(World& world, const JsonReader& descriptor, Sc
     root.AddComponent<RectTransform>();
     Canvas& canvas = root.AddComponent<Canvas>();
     canvas.sortingOrder = descriptor.OptionalInt("sortingOrder", 0);
+    canvas.minimumSize = Canvas::PortraitLayoutMinimum();
     Builder(world, style, canvas.referenceResolution).Children(descriptor, root, {});
   } catch (...) {
     world.DestroyImmediate(root);

@@ -28,7 +28,9 @@ namespace content {
 // Every node: name, kind, style, anchor (both anchors) or anchorMin/anchorMax, pivot, position
 // (anchored position), size (size delta), stretch (fill the parent, inset by a number or [left,
 // bottom, right, top]), scale (number or [x, y]), rotation (degrees), raycast (whether its graphics
-// take taps), active, appear and pulse (a ScreenAnimator), children.
+// take taps), active, appear and pulse (a ScreenAnimator), children, and landscape: where the node
+// rests instead on a screen wider than tall (anchor or anchorMin/anchorMax, pivot, position, size;
+// what it leaves out stays as in portrait), kept by an AspectPlacement.
 // A node may take its fields from a style ("style": "primaryButton") and override any of them.
 //
 // Contract with game code and the bot: every object carries exactly the name its node gives, names

@@ -49,16 +49,23 @@ int Camera::PixelHeight() const {
 }
 float Camera::Aspect() const { return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight()); }
 
+float Camera::EffectiveFieldOfView() const {
+  const float aspect = Aspect();
+  if (fitAspect <= 0.0f || aspect >= fitAspect) return fieldOfView;
+  const float halfWidth = std::tan(fieldOfView * 0.5f * DEG2RAD) * fitAspect;
+  return 2.0f * std::atan(halfWidth / aspect) * RAD2DEG;
+}
+
 Mat4 Camera::ViewMatrix() const {
   return glm::mat4_cast(glm::conjugate(transform.Rotation())) * glm::translate(Mat4(1.0f), -transform.Position());
 }
 
 Mat4 Camera::ProjectionMatrix() const {
-  return glm::perspectiveLH_NO(fieldOfView * DEG2RAD, Aspect(), nearClipPlane, farClipPlane);
+  return glm::perspectiveLH_NO(EffectiveFieldOfView() * DEG2RAD, Aspect(), nearClipPlane, farClipPlane);
 }
 
 Vec3 Camera::ViewportDirection(Vec2 viewport) const {
-  const float tanHalf = std::tan(fieldOfView * 0.5f * DEG2RAD);
+  const float tanHalf = std::tan(EffectiveFieldOfView() * 0.5f * DEG2RAD);
   const Vec2 ndc = viewport * 2.0f - 1.0f;
   return Vec3(ndc.x * tanHalf * Aspect(), ndc.y * tanHalf, 1.0f);
 }

@@ -19,6 +19,10 @@ namespace engine {
 class Camera : public Component {
  public:
   float fieldOfView = 60.0f;  // vertical, degrees
+  // A screen narrower than this aspect (width over height) widens the view to keep the width the
+  // field of view shows at this aspect, so a tall phone sees as much across as the layout's screen;
+  // 0 keeps the vertical field of view at every aspect.
+  float fitAspect = 0.0f;
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   Color clearColor{0.19f, 0.3f, 0.47f, 1.0f};
@@ -42,7 +46,8 @@ class Camera : public Component {
 
   int PixelWidth() const;
   int PixelHeight() const;
-  float Aspect() const;  // width over height
+  float Aspect() const;                // width over height
+  float EffectiveFieldOfView() const;  // vertical, degrees: fieldOfView widened for a narrow screen
 
   Mat4 ViewMatrix() const;  // world to camera space: +x right, +y up, +z forward
   Mat4 ProjectionMatrix() const;

@@ -17,12 +17,14 @@ const Color CARD{1.0f, 0.96f, 0.9f, 1.0f};
 const Color BAND{0.98f, 0.47f, 0.42f, 1.0f};
 const Color INK{0.32f, 0.16f, 0.1f, 1.0f};
 const Color SOFT_INK{0.5f, 0.38f, 0.32f, 1.0f};
-const Color CLOSE_FACE{0.95f, 0.95f, 0.95f, 1.0f};
+const Color CLOSE_FACE{0.32f, 0.85f, 0.48f, 1.0f};
 // The little patients across the card's band: tomato, orange, apple, banana.
 const Color PATIENTS[] = {
     {0.93f, 0.25f, 0.2f, 1.0f}, {1.0f, 0.6f, 0.15f, 1.0f}, {0.55f, 0.8f, 0.3f, 1.0f}, {1.0f, 0.85f, 0.25f, 1.0f}};
 constexpr float CARD_WIDTH = 880.0f;
 constexpr float PATIENT_SIZE = 170.0f;
+constexpr float SLOT_Y = 50.0f;              // the bottom slot of the card: the countdown, then the close button
+constexpr float COUNTDOWN_ABOVE_Y = 196.0f;  // the countdown while the close button takes the slot
 
 Image& RoundPanel(SpriteLibrary& sprites, SceneObject& parent, const std::string& name, Color color, float radius) {
   Image& image = PublisherWidgets::Panel(parent, name, color);
@@ -85,15 +87,25 @@ AdOverlayScreen::AdOverlayScreen(World& world) {
   placement_ = &placement;
 
   Image& pill = RoundPanel(sprites, card.gameObject, "CountdownPill", BAND, 60.0f);
-  pill.GetRectTransform()->Place(Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0.0f, 90.0f),
+  pill.GetRectTransform()->Place(Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0.0f, SLOT_Y),
                                  Vec2(560.0f, 130.0f));
   Text& countdown = PublisherWidgets::Label(pill.gameObject, "Countdown", "", 64.0f);
   countdown.bold = true;
   countdown.GetRectTransform()->Stretch();
   countdown_ = &countdown;
 
-  Button& close = PublisherWidgets::TextButton(root, "CloseButton", "Close", CLOSE_FACE);
-  PublisherWidgets::RectOf(close).Place(Vec2(1.0f), Vec2(1.0f), Vec2(1.0f), Vec2(-40.0f, -60.0f), Vec2(240.0f, 120.0f));
+  // The way out sits in the card's bottom slot, a chunky rounded button like the game's own; a
+  // countdown still running moves up above it.
+  Button& close = PublisherWidgets::TextButton(card.gameObject, "CloseButton", "Close", CLOSE_FACE);
+  Image& face = *close.gameObject.GetComponent<Image>();
+  face.sprite = sprites.RoundedRect(60.0f, Vec2(124.0f));
+  face.type = EImageType::Sliced;
+  if (Text* label = PublisherWidgets::ButtonLabel(close)) {
+    label->fontSize = 64.0f;
+    label->color = INK;
+  }
+  PublisherWidgets::RectOf(close).Place(Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0.0f, SLOT_Y),
+                                        Vec2(480.0f, 130.0f));
   closeButton_ = &close;
 
   root.SetActive(false);
@@ -131,6 +143,8 @@ void AdOverlayScreen::SetCloseButton(bool visible, const std::string& label) {
   Button& close = *closeButton_;
   if (Text* text = PublisherWidgets::ButtonLabel(close)) text->text = label;
   if (close.gameObject.ActiveSelf() != visible) close.gameObject.SetActive(visible);
+  if (RectTransform* pill = countdown_->gameObject.Parent()->GetComponent<RectTransform>())
+    pill->anchoredPosition.y = visible ? COUNTDOWN_ABOVE_Y : SLOT_Y;
 }
 
 bool AdOverlayScreen::IsCloseButtonShowing() const {

@@ -173,7 +173,9 @@ void OfflineAds::HideBanner() {
 bool OfflineAds::IsBannerShowing() const { return banner_ && banner_->IsShowing(); }
 
 void OfflineAds::ShowCrossPromotion(Rect screenRect) {
-  if (!crossPromotion_ || !crossPromotion_->IsBuilt()) crossPromotion_ = std::make_unique<CrossPromotionPanel>(world_);
+  if (!crossPromotion_ || !crossPromotion_->IsBuilt())
+    crossPromotion_ =
+        std::make_unique<CrossPromotionPanel>(world_, settings.crossPromotionTitle, settings.crossPromotionTagline);
   crossPromotion_->Show(screenRect);
   Log::Debug("OfflineAds: cross-promotion shown");
 }

@@ -21,6 +21,8 @@ OfflineAdsSettings OfflineAdsSettings::FromJson(const JsonReader& reader) {
   s.consentApplies = reader.OptionalBool("consentApplies", s.consentApplies);
   s.houseAdTitle = reader.OptionalString("houseAdTitle", s.houseAdTitle);
   s.houseAdTagline = reader.OptionalString("houseAdTagline", s.houseAdTagline);
+  s.crossPromotionTitle = reader.OptionalString("crossPromotionTitle", s.crossPromotionTitle);
+  s.crossPromotionTagline = reader.OptionalString("crossPromotionTagline", s.crossPromotionTagline);
   return s;
 }
 

@@ -16,6 +16,8 @@ struct OfflineAdsSettings {
   bool consentApplies = false;
   std::string houseAdTitle = "Ad";  // what the full-screen ad shows: a house ad for the game itself
   std::string houseAdTagline;
+  std::string crossPromotionTitle = "More games";  // the sibling game on the cross-promotion card
+  std::string crossPromotionTagline;
 
   // Every field is optional under the names above; a value out of range stops with the field named.
   static OfflineAdsSettings FromJson(const JsonReader& reader);

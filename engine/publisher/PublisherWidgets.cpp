@@ -14,6 +14,7 @@ Canvas& PublisherWidgets::Screen(World& world, const std::string& name, int sort
   world.DontDestroyOnLoad(root);
   Canvas& canvas = root.AddComponent<Canvas>();
   canvas.sortingOrder = sortingOrder;
+  canvas.minimumSize = Canvas::PortraitLayoutMinimum();
   root.AddComponent<RectTransform>();
   return canvas;
 }

@@ -19,6 +19,13 @@ float Canvas::ComputeScaleFactor(Vec2 screenSize, Vec2 referenceSize, float matc
   return std::exp2(LerpUnclamped(logWidth, logHeight, Clamp01(match)));
 }
 
+float Canvas::ComputeScaleFactor(Vec2 screenSize, Vec2 referenceSize, float match, Vec2 minimumSize) {
+  float scale = ComputeScaleFactor(screenSize, referenceSize, match);
+  if (minimumSize.x > 0.0f && screenSize.x > 0.0f) scale = std::min(scale, screenSize.x / minimumSize.x);
+  if (minimumSize.y > 0.0f && screenSize.y > 0.0f) scale = std::min(scale, screenSize.y / minimumSize.y);
+  return scale;
+}
+
 Vec2 Canvas::ScreenSize() const {
   const Input& input = GetWorld().input;
   return Vec2(static_cast<float>(input.screenWidth), static_cast<float>(input.screenHeight));
@@ -26,7 +33,7 @@ Vec2 Canvas::ScreenSize() const {
 
 float Canvas::ScaleFactor() const {
   if (IsWorldSpace()) return 1.0f;
-  return ComputeScaleFactor(ScreenSize(), referenceResolution, matchWidthOrHeight);
+  return ComputeScaleFactor(ScreenSize(), referenceResolution, matchWidthOrHeight, minimumSize);
 }
 
 Vec2 Canvas::Size() const { return IsWorldSpace() ? referenceResolution : ScreenSize() / ScaleFactor(); }

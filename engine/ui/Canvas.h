@@ -26,6 +26,11 @@ class Canvas : public Component {
 
   Vec2 referenceResolution{1080.0f, 1920.0f};
   float matchWidthOrHeight = 0.5f;
+  Vec2 minimumSize{0.0f};  // canvas units; 0 leaves that side free
+
+  // The smallest canvas the screens of a portrait phone layout are made for: the reference width,
+  // and enough height for a top bar, a middle and a bottom row of buttons.
+  static Vec2 PortraitLayoutMinimum() { return Vec2(1080.0f, 1500.0f); }
   int sortingOrder = 0;
   ECanvasRenderMode renderMode = ECanvasRenderMode::ScreenSpace;
 
@@ -39,6 +44,7 @@ class Canvas : public Component {
   RectTransform::Pose RootPose() const;
 
   static float ComputeScaleFactor(Vec2 screenSize, Vec2 referenceSize, float match);
+  static float ComputeScaleFactor(Vec2 screenSize, Vec2 referenceSize, float match, Vec2 minimumSize);
   // Enabled screen-space canvases in active objects, in the order they draw.
   static std::vector<Canvas*> InDrawOrder(const World& world);
   // Enabled world-space canvases in active objects, in the same order.

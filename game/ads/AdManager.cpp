@@ -27,6 +27,7 @@ double AdManager::_lastInterstitialImpression = -1000.0;
 AdManager::AdConfiguration AdManager::configuration;
 bool AdManager::readyHandled = false;
 std::function<double()> AdManager::clock;
+int AdManager::fullScreenAdsShowing = 0;
 
 void AdManager::Initialize() {
   engine::IAds& ads = engine::Publisher::Ads();
@@ -71,18 +72,37 @@ bool AdManager::DisplayInterstitial(int currentLevel, int currentStage, const st
   engine::IAds& ads = engine::Publisher::Ads();
   if (!ads.IsInterstitialAvailable()) return false;
   _lastInterstitialImpression = now;
-  ads.ShowInterstitial(source, [] { _lastInterstitialImpression = Now(); });
+  FullScreenAdShown();
+  ads.ShowInterstitial(source, [] {
+    _lastInterstitialImpression = Now();
+    FullScreenAdClosed();
+  });
   return true;
 }
 
 void AdManager::DisplayRewarded(const std::string& source, RewardedCallback rewardedCallback,
                                 ClosedCallback closedCallback) {
+  FullScreenAdShown();
   engine::Publisher::Ads().ShowRewarded(
       source,
       [rewardedCallback = std::move(rewardedCallback)](bool rewarded) {
         if (rewardedCallback) rewardedCallback(rewarded);
       },
-      std::move(closedCallback));
+      [closedCallback = std::move(closedCallback)] {
+        if (closedCallback) closedCallback();
+        FullScreenAdClosed();
+      });
+}
+
+void AdManager::FullScreenAdShown() {
+  ++fullScreenAdsShowing;
+  OnFullScreenAdShown.Raise();
+}
+
+// The network calls every closed callback exactly once, so the count comes back down to 0.
+void AdManager::FullScreenAdClosed() {
+  if (fullScreenAdsShowing > 0) --fullScreenAdsShowing;
+  OnFullScreenAdClosed.Raise();
 }
 
 void AdManager::DisplayBanner() {
@@ -101,6 +121,7 @@ void AdManager::Reset() {
   configuration = AdConfiguration{};
   readyHandled = false;
   clock = nullptr;
+  fullScreenAdsShowing = 0;
 }
 
 double AdManager::Now() {

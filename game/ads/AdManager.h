@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Event.h"
+
 // The one place where the game decides whether an ad may be shown. Every interstitial request passes
 // its rules; rewarded ads and the banner pass through it as thin wrappers, so that all ad traffic has
 // one entry point. The configuration comes from the remote variable "final_ad_test" once the ad
@@ -30,6 +32,12 @@ class AdManager {
   using RewardedCallback = std::function<void(bool rewarded)>;
   using ClosedCallback = std::function<void()>;
 
+  // A full-screen ad (interstitial or rewarded) shown through here goes up, and one comes down,
+  // after its reward and closed callbacks; what counts on screen behind an ad waits for it.
+  static inline engine::Event<> OnFullScreenAdShown;
+  static inline engine::Event<> OnFullScreenAdClosed;
+  static bool IsShowingFullScreenAd() { return fullScreenAdsShowing > 0; }
+
   // Listens for the ad network's ready event. Safe to call again (a reloaded scene does): it never
   // listens twice, and a network that is already ready configures at once.
   static void Initialize();
@@ -56,9 +64,12 @@ class AdManager {
  private:
   static void OnAdsReady();
   static double Now();
+  static void FullScreenAdShown();
+  static void FullScreenAdClosed();
 
   static double _lastInterstitialImpression;
   static AdConfiguration configuration;
   static bool readyHandled;
   static std::function<double()> clock;
+  static int fullScreenAdsShowing;
 };

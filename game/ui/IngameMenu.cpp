@@ -42,7 +42,7 @@ void IngameMenu::Bind(engine::SceneObject& screenRoot) {
   startButton = ScreenPath::Find<engine::Button>(screenRoot, "normalMenu/startButton");
   adVipButton = ScreenPath::Find<engine::Button>(screenRoot, "vipMenu/adVipButton");
   skipVipButton = ScreenPath::Find<engine::Button>(screenRoot, "vipMenu/skipVipButton");
-  backToMetaGameButton = ScreenPath::Find<engine::Button>(screenRoot, "backToMetaGameButton");
+  backToMetaGameButton = ScreenPath::Find<engine::Button>(screenRoot, "homeTab/backToMetaGameButton");
   levelNumberText = ScreenPath::Find<engine::Text>(screenRoot, "levelNumberText");
   vipBonusRewardValueText = ScreenPath::Find<engine::Text>(screenRoot, "vipMenu/bonusPanel/vipBonusRewardValueText");
   adNotAvailable = ScreenPath::Find<engine::Text>(screenRoot, "adNotAvailable");

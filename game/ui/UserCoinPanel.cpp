@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdManager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/MoneyController.h"
 
@@ -23,8 +24,11 @@ void UserCoinPanel::Start() {
   LevelManager::OnLevelLoadedEvent.Add(this, &UserCoinPanel::OnLevelLoaded);
   LevelManager::OnLevelStartEvent.Add(this, &UserCoinPanel::Hide);
   LevelManager::OnLevelCompleteEvent.Add(this, &UserCoinPanel::OnLevelComplete);
+  AdManager::OnFullScreenAdShown.Add(this, &UserCoinPanel::OnAdShown);
+  AdManager::OnFullScreenAdClosed.Add(this, &UserCoinPanel::OnAdClosed);
   subscribed = true;
-  ShowValue(static_cast<float>(MoneyController::GetCoins()));
+  targetValue = static_cast<float>(MoneyController::GetCoins());
+  ShowValue(targetValue);
 }
 
 void UserCoinPanel::OnDestroy() {
@@ -35,6 +39,8 @@ void UserCoinPanel::OnDestroy() {
   LevelManager::OnLevelLoadedEvent.Remove(this, &UserCoinPanel::OnLevelLoaded);
   LevelManager::OnLevelStartEvent.Remove(this, &UserCoinPanel::Hide);
   LevelManager::OnLevelCompleteEvent.Remove(this, &UserCoinPanel::OnLevelComplete);
+  AdManager::OnFullScreenAdShown.Remove(this, &UserCoinPanel::OnAdShown);
+  AdManager::OnFullScreenAdClosed.Remove(this, &UserCoinPanel::OnAdClosed);
 }
 
 void UserCoinPanel::ShowValue(float value) {
@@ -43,10 +49,28 @@ void UserCoinPanel::ShowValue(float value) {
 }
 
 void UserCoinPanel::OnMoneyUpdated(int money) {
+  targetValue = static_cast<float>(money);
+  _moneyTween.Kill();
+  if (AdManager::IsShowingFullScreenAd()) isCountWaiting = true;
+  else StartCount();
+}
+
+void UserCoinPanel::StartCount() {
+  isCountWaiting = false;
   _moneyTween.Kill();
   _moneyTween = engine::TweenTo<float>(
-      engine::TweenTarget(*this), [this] { return shownValue; }, [this](float v) { ShowValue(v); },
-      static_cast<float>(money), COUNT_SECONDS);
+      engine::TweenTarget(*this), [this] { return shownValue; }, [this](float v) { ShowValue(v); }, targetValue,
+      COUNT_SECONDS);
+}
+
+void UserCoinPanel::OnAdShown() {
+  if (shownValue == targetValue) return;
+  _moneyTween.Kill();
+  isCountWaiting = true;
+}
+
+void UserCoinPanel::OnAdClosed() {
+  if (isCountWaiting && !AdManager::IsShowingFullScreenAd()) StartCount();
 }
 
 void UserCoinPanel::Show() { gameObject.SetActive(true); }

@@ -15,7 +15,8 @@ class Text;
 namespace Orvanta::UI {
 
 // The coin balance on screen: shown in the hospital, on VIP menus and at the end of a level, and
-// counting up to every new balance.
+// counting up to every new balance. The count waits while a full-screen ad covers the screen and
+// runs once it closes, so the player sees the coins come in.
 class UserCoinPanel : public engine::Component {
  public:
   static constexpr float COUNT_SECONDS = 0.5f;
@@ -35,9 +36,14 @@ class UserCoinPanel : public engine::Component {
   void OnLevelLoaded(const Level& level, int levelNumber, bool isVIP);
   void OnLevelComplete(int levelNumber, const std::vector<LevelCompleteReward>& rewards);
   void ShowValue(float value);
+  void StartCount();
+  void OnAdShown();
+  void OnAdClosed();
 
   engine::TweenHandle _moneyTween;
   float shownValue = 0.0f;
+  float targetValue = 0.0f;
+  bool isCountWaiting = false;  // a new balance came, or a count was cut, while an ad was up
   bool subscribed = false;
 };
 

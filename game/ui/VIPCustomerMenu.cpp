@@ -10,8 +10,8 @@
 namespace Orvanta::UI {
 
 void VIPCustomerMenu::Bind(engine::SceneObject& screenRoot) {
-  header = ScreenPath::Find<engine::RectTransform>(screenRoot, "vipMenu/header");
-  headerTransitionEffect = ScreenPath::Find<engine::Graphic>(screenRoot, "vipMenu/header");
+  header = ScreenPath::Find<engine::RectTransform>(screenRoot, "vipMenu/headerArea/header");
+  headerTransitionEffect = ScreenPath::Find<engine::Graphic>(screenRoot, "vipMenu/headerArea/header");
 }
 
 void VIPCustomerMenu::OnEnable() {

@@ -53,8 +53,8 @@ TEST_F(ScreenBuilderTest, EveryScreenBuildsAsACanvasWithTheElementsGameCodeBinds
       {"ingame_menu", "normalMenu/startButton", EHas::Button},
       {"ingame_menu", "vipMenu/adVipButton", EHas::Button},
       {"ingame_menu", "vipMenu/skipVipButton", EHas::Button},
-      {"ingame_menu", "vipMenu/header", EHas::Image},
-      {"ingame_menu", "backToMetaGameButton", EHas::Button},
+      {"ingame_menu", "vipMenu/headerArea/header", EHas::Image},
+      {"ingame_menu", "homeTab/backToMetaGameButton", EHas::Button},
       {"ingame_menu", "levelNumberText", EHas::Text},
       {"ingame_menu", "vipMenu/bonusPanel/vipBonusRewardValueText", EHas::Text},
       {"ingame_menu", "adNotAvailable", EHas::Text},
@@ -282,7 +282,7 @@ TEST_F(ScreenBuilderTest, ATapAtAButtonsCentreRaisesItsClickUnlessItIsHiddenOrCo
       {"ingame_menu", "normalMenu/startButton", [](SceneObject&) {}, 1},
       {"ingame_menu", "vipMenu/adVipButton", vipLevel, 1},
       {"ingame_menu", "vipMenu/adVipButton", [](SceneObject&) {}, 0},  // its panel is hidden
-      {"ingame_menu", "backToMetaGameButton", [](SceneObject&) {}, 1},
+      {"ingame_menu", "homeTab/backToMetaGameButton", [](SceneObject&) {}, 1},
       {"win_menu", "WinMenu/adMoneyRewardButton", [](SceneObject&) {}, 1},
       {"win_menu", "WinMenu/adMoneyRewardButton", show("rateUsPanel"), 0},  // the popup's scrim takes the tap
       {"win_menu", "rateUsPanel/Card/rateYesButton", show("rateUsPanel"), 1},

@@ -103,6 +103,28 @@ TEST_F(CameraTest, AspectFollowsTheScreenSize) {
   EXPECT_NEAR(camera.WorldToScreenPoint(object.transform.Position() + object.transform.Forward()).x, 270.0f, 1e-3f);
 }
 
+TEST_F(CameraTest, AFitAspectKeepsTheWidthSeenOnNarrowerScreensOnly) {
+  camera.fitAspect = 9.0f / 16.0f;
+  const float halfWidthAtFit = std::tan(30.0f * DEG2RAD) * 9.0f / 16.0f;  // tan of half the width seen
+  struct Case {
+    int width, height;
+    bool widened;
+  };
+  const Case cases[] = {{540, 960, false}, {540, 1260, true}, {300, 1000, true}, {768, 1024, false}, {960, 540, false}};
+  for (const Case& c : cases) {
+    world.input.screenWidth = c.width;
+    world.input.screenHeight = c.height;
+    const Vec3 right = camera.ViewportPointToRay(Vec2(1.0f, 0.5f)).direction;
+    const Vec3 local = glm::conjugate(object.transform.Rotation()) * right;
+    if (c.widened) EXPECT_NEAR(local.x / local.z, halfWidthAtFit, 1e-4f) << c.width << "x" << c.height;
+    else EXPECT_NEAR(camera.EffectiveFieldOfView(), 60.0f, 1e-4f) << c.width << "x" << c.height;
+    EXPECT_GE(camera.EffectiveFieldOfView(), 60.0f - 1e-4f) << "never narrower than asked";
+  }
+  camera.fitAspect = 0.0f;
+  world.input.screenWidth = 300;
+  EXPECT_NEAR(camera.EffectiveFieldOfView(), 60.0f, 1e-4f) << "without a fit aspect the field of view stays vertical";
+}
+
 TEST(CameraMainTest, IsTheEnabledCameraOnTheObjectTaggedMainCamera) {
   World world;
   EXPECT_EQ(Camera::Main(world), nullptr);

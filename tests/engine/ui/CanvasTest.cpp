@@ -27,6 +27,25 @@ TEST(CanvasScaleTest, ScaleBlendsWidthAndHeightInLogSpace) {
         << c.screen.x << "x" << c.screen.y << " match " << c.match;
 }
 
+TEST(CanvasScaleTest, AMinimumSizeKeepsTheLayoutsWidthAndMostOfItsHeight) {
+  struct Case {
+    Vec2 screen;
+    Vec2 size;  // canvas units
+  };
+  const Case cases[] = {
+      {{540, 960}, {1080, 1920}},   // the reference shape: as laid out
+      {{540, 1260}, {1080, 2520}},  // a tall phone keeps the width, with room above and below
+      {{768, 1024}, {1247, 1663}},  // a tablet: width and height matched halfway, both above the minimum
+      {{960, 540}, {2667, 1500}},   // on its side the height still holds a top bar, a middle and buttons
+      {{1024, 768}, {2000, 1500}},
+  };
+  for (const Case& c : cases) {
+    const float scale = Canvas::ComputeScaleFactor(c.screen, Vec2(1080, 1920), 0.5f, Vec2(1080, 1500));
+    EXPECT_NEAR(c.screen.x / scale, c.size.x, 1.0f) << c.screen.x << "x" << c.screen.y;
+    EXPECT_NEAR(c.screen.y / scale, c.size.y, 1.0f) << c.screen.x << "x" << c.screen.y;
+  }
+}
+
 TEST_F(CanvasTest, ACornerButtonFollowsTheWindowAtTwoSizes) {
   Canvas& canvas = MakeCanvas();
   SceneObject& o = world.CreateObject("Close", &canvas.gameObject);

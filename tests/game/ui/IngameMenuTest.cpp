@@ -52,7 +52,7 @@ TEST_F(IngameMenuTest, LoadedLevelWaitsBehindItsStartMenuUntilATapStartsIt) {
   Tap(*ingameScreen, "normalMenu/startButton");
   EXPECT_EQ(manager->GetLevelState(), State::Start);
   EXPECT_FALSE(Shown(*ingameScreen, "normalMenu/startButton"));
-  EXPECT_FALSE(Shown(*ingameScreen, "backToMetaGameButton")) << "the way back is only open before the start";
+  EXPECT_FALSE(Shown(*ingameScreen, "homeTab/backToMetaGameButton")) << "the way back is only open before the start";
   EXPECT_TRUE(Shown(*ingameScreen, "levelIndicator"));
   EXPECT_TRUE(MenuShown()) << "the level's indicator stays over the table";
 }
@@ -89,7 +89,7 @@ TEST_F(IngameMenuTest, VipPanelOffersTheLevelsCoins) {
 TEST_F(IngameMenuTest, VipHeaderDropsInFromAboveTheScreen) {
   BuildLevels(1);
   manager->LoadLevel();
-  const engine::RectTransform& header = *At(*ingameScreen, "vipMenu/header").GetComponent<engine::RectTransform>();
+  const engine::RectTransform& header = *At(*ingameScreen, "vipMenu/headerArea/header").GetComponent<engine::RectTransform>();
   EXPECT_EQ(header.anchoredPosition, engine::Vec2(0.0f, 2000.0f));
   StepSeconds(1.0f);
   EXPECT_EQ(header.anchoredPosition, engine::Vec2(0.0f, 860.0f));
@@ -190,13 +190,13 @@ TEST_F(IngameMenuTest, SkippingAVipShowsTheNextLevelsMenuAtOnceAndCountsTheSkipp
 TEST_F(IngameMenuTest, BackButtonSlidesInAndReturnsToTheHospital) {
   BuildLevels();
   manager->LoadLevel();
-  const engine::RectTransform& back = *At(*ingameScreen, "backToMetaGameButton").GetComponent<engine::RectTransform>();
+  const engine::RectTransform& back = *At(*ingameScreen, "homeTab/backToMetaGameButton").GetComponent<engine::RectTransform>();
   Step();
   EXPECT_LT(back.anchoredPosition.x, -100.0f) << "it starts off screen";
   StepSeconds(1.0f);
   EXPECT_FLOAT_EQ(back.anchoredPosition.x, -9.5f);
 
-  Tap(*ingameScreen, "backToMetaGameButton");
+  Tap(*ingameScreen, "homeTab/backToMetaGameButton");
   EXPECT_EQ(metaGameLoads, 1);
   EXPECT_FALSE(MenuShown());
   EXPECT_EQ(LastLevelId("return_meta_button_click"), "1001");

@@ -76,7 +76,7 @@ TEST_P(LevelRefusalTest, OffersOnlyTheWayBackToTheHospital) {
   ASSERT_TRUE(ingameScreen->ActiveSelf());
   EXPECT_TRUE(Shown(*ingameScreen, "refusedPanel"));
   EXPECT_TRUE(Shown(*ingameScreen, "refusedPanel/refusedBackButton"));
-  EXPECT_TRUE(Shown(*ingameScreen, "backToMetaGameButton"));
+  EXPECT_TRUE(Shown(*ingameScreen, "homeTab/backToMetaGameButton"));
   EXPECT_FALSE(Shown(*ingameScreen, "normalMenu/startButton")) << "a refused level cannot be started";
 
   Tap(*ingameScreen, "refusedPanel/refusedBackButton");
