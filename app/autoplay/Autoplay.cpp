@@ -13,6 +13,7 @@
 #include "app/autoplay/InjectionStrategy.h"
 #include "app/autoplay/NewToolPopupStrategy.h"
 #include "app/autoplay/NewToolStrategy.h"
+#include "app/autoplay/PausePanelStrategy.h"
 #include "app/autoplay/PlaceObjectStrategy.h"
 #include "app/autoplay/RateUsStrategy.h"
 #include "app/autoplay/RemoveObjectStrategy.h"
@@ -44,7 +45,8 @@ Autoplay::Autoplay(engine::World& world, AutoplaySettings settings, std::ostream
               settings.mode == EAutoplayMode::Touch ? Finger::EDevice::Touch : Finger::EDevice::Mouse),
       context_{world_, screen_, finger_, settings_},
       monkey_(settings.seed),
-      adOverlay_(std::make_unique<AdOverlayStrategy>()) {
+      adOverlay_(std::make_unique<AdOverlayStrategy>()),
+      pausePanel_(std::make_unique<PausePanelStrategy>()) {
   // Asked in this order; a popup sits over the menu it belongs to.
   const bool hospital = settings.mode == EAutoplayMode::Hospital;
   if (hospital) newTools_ = &Add<NewToolStrategy>();
@@ -99,7 +101,12 @@ void Autoplay::BeforeFrame() {
   }
   inStage_ = manager && IsInStage(*manager);
   const bool adShown = screen_.IsShown("AdOverlay");
-  if (adShown) {
+  const bool pauseShown = screen_.IsShown("PausePanel");
+  if (pauseShown) {
+    // The panel covers the stage: a stroke it interrupts is over.
+    if (!pauseWasShown_) finger_.Abort();
+    if (finger_.IsIdle()) pausePanel_->Act(context_);
+  } else if (adShown) {
     // Nothing under an ad takes a touch: a stroke it interrupts is over.
     if (!adWasShown_) finger_.Abort();
     if (finger_.IsIdle()) adOverlay_->Act(context_);
@@ -109,6 +116,7 @@ void Autoplay::BeforeFrame() {
     AnswerMenus();
   }
   adWasShown_ = adShown;
+  pauseWasShown_ = pauseShown;
   WatchForIdling();
   if (context_.HasFailed()) ReportFailure();
 

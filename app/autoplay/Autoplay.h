@@ -81,6 +81,7 @@ class Autoplay {
   BotContext context_;
   MonkeyMoves monkey_;
   std::unique_ptr<IMenuStrategy> adOverlay_;
+  std::unique_ptr<IMenuStrategy> pausePanel_;
   std::vector<std::unique_ptr<IMenuStrategy>> menus_;
   std::map<Orvanta::EOperationType, std::unique_ptr<IStageStrategy>> stages_;
   const HospitalUpgradeStrategy* upgrades_ = nullptr;  // in the hospital mode only
@@ -99,6 +100,7 @@ class Autoplay {
   float lastActivity_ = 0.0f;
   bool fingerWasBusy_ = false;
   bool adWasShown_ = false;
+  bool pauseWasShown_ = false;
   bool finished_ = false;
   std::string failure_;
 };

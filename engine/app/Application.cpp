@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <ctime>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/resources/JsonReader.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -87,6 +89,36 @@ TimeOfDay Application::LocalTimeOfDay() const {
   std::tm local{};
   localtime_r(&now, &local);
   return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+void Application::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (paused) {
+    timeScaleBeforePause_ = world_.time.timeScale;
+    world_.time.timeScale = 0.0f;
+  } else {
+    world_.time.timeScale = timeScaleBeforePause_;
+  }
+  if (EventSystem* events = world_.FindService<EventSystem>()) events->holdsPointer = paused;
+  HoldSounds();
+}
+
+void Application::SetInBackground(bool inBackground) {
+  if (inBackground == inBackground_) return;
+  inBackground_ = inBackground;
+  HoldSounds();
+  onBackgroundChanged.Raise(inBackground);
+}
+
+// Held while either holds: a restored window under the pause panel stays quiet.
+void Application::HoldSounds() {
+  const bool hold = paused_ || inBackground_;
+  if (hold == soundsHeld_) return;
+  soundsHeld_ = hold;
+  AudioMixer& mixer = world_.Service<AudioSystem>().mixer;
+  if (hold) mixer.PauseAll();
+  else mixer.ResumeAll();
 }
 
 }  // namespace engine

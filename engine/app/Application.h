@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/app/TimeOfDay.h"
+#include "engine/core/Event.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -41,6 +42,18 @@ class Application : public Subsystem {
   void Quit();
   bool QuitRequested() const { return quitRequested_; }
 
+  // The game's pause: game time stands still (the time scale is held at 0 and given back on
+  // resume), every playing sound is held, and the pointer belongs to the interface alone.
+  void SetPaused(bool paused);
+  bool Paused() const { return paused_; }
+
+  // The window minimised or hidden, or the app sent to the background: the program's loop stops
+  // stepping and drawing and waits for the device's next event, and every playing sound is held.
+  // The change is raised to the game (true: gone to the background).
+  void SetInBackground(bool inBackground);
+  bool InBackground() const { return inBackground_; }
+  Event<bool> onBackgroundChanged;
+
   void ReloadScene() { world_.ReloadScene(); }
 
   TimeOfDay LocalTimeOfDay() const;
@@ -48,10 +61,15 @@ class Application : public Subsystem {
 
  private:
   void EnsureWebAddresses();
+  void HoldSounds();
 
   World& world_;
   int targetFrameRate_ = -1;
   bool quitRequested_ = false;
+  bool paused_ = false;
+  bool inBackground_ = false;
+  bool soundsHeld_ = false;
+  float timeScaleBeforePause_ = 1.0f;
   bool webAddressesSet_ = false;
   std::map<std::string, std::string> webAddresses_;
   std::vector<std::string> opened_;

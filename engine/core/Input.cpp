@@ -60,9 +60,15 @@ bool Input::IsHeld(int key) {
   return t && t->phase != ETouchPhase::Ended && t->phase != ETouchPhase::Canceled;
 }
 
+const std::vector<Touch>& Input::Touches() const {
+  static const std::vector<Touch> none;
+  return pointerHidden_ ? none : touches_;
+}
+
 void Input::BeginFrame() {
   ++frames_;
   pointerDown_ = pointerUp_ = false;
+  pointerHidden_ = false;
   std::fill(std::begin(keysDown_), std::end(keysDown_), false);
   std::erase_if(touches_,
                 [](const Touch& t) { return t.phase == ETouchPhase::Ended || t.phase == ETouchPhase::Canceled; });

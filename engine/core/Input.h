@@ -44,19 +44,26 @@ class Input {
   int Backlog() const;
 
   // The primary pointer: the first touch, or the left mouse button.
-  bool GetPointerDown() const { return pointerDown_; }
-  bool GetPointer() const { return pointerHeld_; }
-  bool GetPointerUp() const { return pointerUp_; }
+  bool GetPointerDown() const { return pointerDown_ && !pointerHidden_; }
+  bool GetPointer() const { return pointerHeld_ && !pointerHidden_; }
+  bool GetPointerUp() const { return pointerUp_ && !pointerHidden_; }
   Vec2 PointerPosition() const { return pointerPosition_; }
-  bool GetMouseButtonDown(int button) const { return button == 0 && pointerDown_; }
-  bool GetMouseButton(int button) const { return button == 0 && pointerHeld_; }
-  bool GetMouseButtonUp(int button) const { return button == 0 && pointerUp_; }
+  bool GetMouseButtonDown(int button) const { return button == 0 && GetPointerDown(); }
+  bool GetMouseButton(int button) const { return button == 0 && GetPointer(); }
+  bool GetMouseButtonUp(int button) const { return button == 0 && GetPointerUp(); }
   Vec3 MousePosition() const { return Vec3(pointerPosition_, 0.0f); }
 
-  int TouchCount() const { return static_cast<int>(touches_.size()); }
-  const Touch& GetTouch(int index) const { return touches_.at(static_cast<size_t>(index)); }
-  const std::vector<Touch>& Touches() const { return touches_; }
+  int TouchCount() const { return static_cast<int>(Touches().size()); }
+  const Touch& GetTouch(int index) const { return Touches().at(static_cast<size_t>(index)); }
+  const std::vector<Touch>& Touches() const;
   bool GetKeyDown(EKey key) const { return keysDown_[static_cast<int>(key)]; }
+
+  // Whoever answered the key (the interface's cancel button) takes it: the rest of the frame sees
+  // it up.
+  void ConsumeKey(EKey key) { keysDown_[static_cast<int>(key)] = false; }
+  // For the rest of this frame the pointer and the touches read as untouched (what the interface
+  // took while the game is paused); the next frame shows them again as they are.
+  void HidePointerThisFrame() { pointerHidden_ = true; }
 
   bool multiTouchEnabled = true;
   int screenWidth = 1080;
@@ -93,6 +100,7 @@ class Input {
   int primaryFinger_ = -1;
   bool mouseHeld_ = false;
   bool keysDown_[static_cast<int>(EKey::Count)] = {};
+  bool pointerHidden_ = false;
 };
 
 }  // namespace engine

@@ -73,10 +73,14 @@ void EventSystem::Process() {
     pressed->pointerInside_ = inside;
     if (input.GetPointerUp() || !input.GetPointer()) Release(*pressed, inside, input.GetPointerUp());
   }
-  if (input.GetKeyDown(EKey::Escape) || input.GetKeyDown(EKey::Back)) ClickCancel();
+  if ((input.GetKeyDown(EKey::Escape) || input.GetKeyDown(EKey::Back)) && ClickCancel()) {
+    world_.input.ConsumeKey(EKey::Escape);
+    world_.input.ConsumeKey(EKey::Back);
+  }
+  if (holdsPointer) world_.input.HidePointerThisFrame();
 }
 
-void EventSystem::ClickCancel() {
+bool EventSystem::ClickCancel() {
   Button* best = nullptr;
   int bestOrder = 0;
   for (Button* b : world_.FindObjectsOfType<Button>()) {
@@ -89,6 +93,7 @@ void EventSystem::ClickCancel() {
     }
   }
   if (best) best->OnPointerClick();
+  return best != nullptr;
 }
 
 void EventSystem::Press(Selectable* under) {

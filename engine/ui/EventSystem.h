@@ -42,10 +42,14 @@ class EventSystem : public Subsystem {
 
   void OnBeforeUpdate() override;
 
+  // While set (the game paused under a panel) the pointer belongs to the interface: once the event
+  // system has handled it, the rest of the frame sees no pointer.
+  bool holdsPointer = false;
+
  private:
   static Selectable* HandlerOf(const Graphic& graphic);
   void Press(Selectable* under);
-  void ClickCancel();
+  bool ClickCancel();
   void Release(Selectable& pressed, bool inside, bool click);
 
   World& world_;

@@ -68,6 +68,7 @@ void LevelManager::Awake() {
   OnLevelLoadedEvent.Add(this, &LevelManager::OnLevelLoaded);
   OnLevelStartEvent.Add(this, &LevelManager::OnLevelStart);
   OnLevelCompleteEvent.Add(this, &LevelManager::OnLevelComplete);
+  OnMetaGameLoaded.Add(this, &LevelManager::OnMetaGameOpened);
 }
 
 void LevelManager::OnDestroy() {
@@ -204,6 +205,20 @@ void LevelManager::OnLevelLoaded(const Level&, int, bool) {
   if (engine::SceneObject* jump = fruitJumphandler.Get()) jump->SetActive(false);
   if (engine::SceneObject* stars = levelEndStarParticle.Get()) stars->SetActive(false);
   if (engine::SceneObject* hearts = levelEndHeartParticle.Get()) hearts->SetActive(false);
+}
+
+// A level left in the middle of play (the pause panel's way back to the hospital) is over: its
+// half operated patient goes, and the level is built anew when it is played again.
+void LevelManager::OnMetaGameOpened() {
+  if (levelState != EState::Start) return;
+  if (Fruit* fruit = currentFruit.Get()) {
+    fruit->gameObject.SetActive(false);
+    GetWorld().Destroy(fruit->gameObject);
+  }
+  currentFruit.Reset();
+  levelState = EState::None;
+  OnStitchControllerDisable.Raise();
+  OnBannerHide.Raise();
 }
 
 void LevelManager::OnLevelStart() {

@@ -105,6 +105,7 @@ class LevelManager : public engine::Component {
   void AnnounceRefusal();
   void OnLevelLoaded(const Level& level, int number, bool isVIP);
   void OnLevelStart();
+  void OnMetaGameOpened();
   void OnLevelComplete(int number, const std::vector<LevelCompleteReward>& rewards);
 
   const std::vector<int> LevelEarnings{50,   65,   75,   100,  500,  125,  160,  200,  250,  1250, 325,  385,

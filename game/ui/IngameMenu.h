@@ -53,6 +53,8 @@ class IngameMenu : public engine::Component {
   void Bind(engine::SceneObject& screenRoot);
 
   bool IsVIPLevel() const { return isVIPLevel; }
+  // The home button's way back to the hospital (the pause panel leaves a stage by it too).
+  void BackToMetaGame();
 
   void Awake() override;
   void OnDestroy() override;
@@ -61,7 +63,6 @@ class IngameMenu : public engine::Component {
   void StartLevel();
   void WatchRewardedForVIP();
   void SkipVipCustomer();
-  void BackToMetaGame();
   void TryToReward(bool isRewarded);
   engine::Routine ShowSkipVipButton();
 

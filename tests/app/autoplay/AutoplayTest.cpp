@@ -6,10 +6,12 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "app/autoplay/Autoplay.h"
 #include "content/game/GameScene.h"
+#include "engine/app/Application.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/SceneObject.h"
@@ -20,6 +22,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ads/AdManager.h"
 #include "game/input/TouchSimulator.h"
 #include "game/level/CameraHandler.h"
@@ -27,6 +30,7 @@
 #include "game/level/LevelManager.h"
 #include "game/level/MoneyController.h"
 #include "game/operations/cutting/Slice.h"
+#include "game/tools/ToolManager.h"
 
 namespace {
 
@@ -228,6 +232,78 @@ TEST_F(AutoplayTest, InTheHospitalModeTheBotBuysWhatItsCoinsCoverThroughTheButto
   EXPECT_EQ(Orvanta::MoneyController::GetCoins(), 0);
   bot->PrintSummary();
   EXPECT_NE(out.str().find("upgrades bought 2, tools unlocked 0"), std::string::npos) << out.str();
+}
+
+// The pause panel's ways out, with the real stage, tools and screens: after HOSPITAL the level is
+// played again from its start, and a window minimised under the bot comes back to a pause that
+// the bot resumes.
+class AutoplayPauseTest : public AutoplayTest {
+ protected:
+  const Orvanta::Operation* Stage() const {
+    const Orvanta::Fruit* patient = LevelManager::instance ? LevelManager::instance->GetCurrentFruit() : nullptr;
+    return patient ? patient->GetCurrentOperation() : nullptr;
+  }
+  bool StageUnderway() const { return Stage() && Stage()->IsInitialized(); }
+  engine::SceneObject& Shown(const std::string& name) const {
+    engine::SceneObject* found = world->Find(name);
+    if (!found) throw std::runtime_error(name + " is not shown");
+    return *found;
+  }
+  // A tap of the test's own finger at a button's middle, once its panel has popped in.
+  void TapWithoutTheBot(const std::string& name) {
+    world->Run(40);
+    const auto corners = Shown(name).GetComponent<engine::RectTransform>()->GetWorldCorners();
+    const engine::Vec2 middle = (corners[0] + corners[2]) * 0.5f;
+    world->input.PushMouseDown(middle);
+    world->Step();
+    world->input.PushMouseUp(middle);
+    world->Step();
+  }
+};
+
+TEST_F(AutoplayPauseTest, LeftForTheHospitalMidStageTheLevelIsPlayedAgainFromItsStart) {
+  app::AutoplaySettings settings;
+  settings.levels = 1;
+  StartBot(settings);
+  Play(30.0f, [&] { return StageUnderway(); });
+  ASSERT_TRUE(StageUnderway());
+  const Orvanta::ToolManager& tools = *Orvanta::ToolManager::instance;
+  world->input.PushKeyDown(engine::EKey::Escape);
+  world->Step();
+  Shown("PausePanel");
+  TapWithoutTheBot("hospitalButton");
+  world->Step();
+  EXPECT_EQ(world->Find("PausePanel"), nullptr);
+  EXPECT_NE(world->Find("_loadLevelButton"), nullptr) << "the hospital, with its play button";
+  EXPECT_EQ(LevelManager::instance->GetCurrentFruit(), nullptr);
+  const engine::SceneObject* scalpel = tools.GetTool(Orvanta::EItem::Scalpel);
+  ASSERT_NE(scalpel, nullptr);
+  EXPECT_EQ(scalpel->transform.Position(), tools.GetSpawnPoint(Orvanta::EItem::Scalpel)->Position())
+      << "the stage's tool is back on the tray";
+  EXPECT_EQ(LevelManager::instance->GetLevelId(), 0) << "the level is still to play";
+
+  Play(120.0f);
+  ASSERT_FALSE(bot->HasFailed()) << bot->Failure();
+  ASSERT_EQ(bot->Levels().size(), 1u) << out.str();
+  EXPECT_EQ(bot->Levels()[0].fruit, "Tomato");
+  EXPECT_EQ(engine::SettingsStore::Instance().GetInt("LastPlayedLevel", -1), 1);
+}
+
+TEST_F(AutoplayPauseTest, AWindowMinimisedUnderTheBotComesBackPausedAndTheBotGoesOn) {
+  app::AutoplaySettings settings;
+  settings.levels = 1;
+  StartBot(settings);
+  Play(30.0f, [&] { return StageUnderway(); });
+  Play(world->time.unscaledTime + 1.5f);  // the bot in the middle of its cut
+  engine::Application& application = world->Service<engine::Application>();
+  application.SetInBackground(true);
+  application.SetInBackground(false);
+  world->Step();
+  EXPECT_NE(world->Find("PausePanel"), nullptr);
+  Play(120.0f);
+  ASSERT_FALSE(bot->HasFailed()) << bot->Failure();
+  EXPECT_EQ(bot->Levels().size(), 1u) << out.str();
+  EXPECT_EQ(world->Find("PausePanel"), nullptr);
 }
 
 }  // namespace
