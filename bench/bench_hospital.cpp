@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/hospital/HospitalBuilder.h"
+#include "content/meshes/MeshFactory.h"
 #include "engine/core/World.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/SettingsStore.h"
@@ -46,6 +47,19 @@ void BuildTheHospital(benchmark::State& state) {
   }
 }
 BENCHMARK(BuildTheHospital)->Unit(benchmark::kMillisecond);
+
+// The same, as start-up builds it: parts of the same shape work out their normals once.
+void BuildTheHospitalSharingNormals(benchmark::State& state) {
+  Hospital hospital(EVERYTHING);
+  for (auto _ : state) {
+    const content::MeshFactory::SharedNormals shared;
+    SceneObject& root = content::HospitalBuilder::Build(hospital.world);
+    state.PauseTiming();
+    hospital.world.DestroyImmediate(root);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BuildTheHospitalSharingNormals)->Unit(benchmark::kMillisecond);
 
 // One headless frame of the full hospital: clocks, the pendulum, the sweeping view and the buttons.
 void FrameOfTheFullHospital(benchmark::State& state) {

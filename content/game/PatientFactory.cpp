@@ -118,7 +118,8 @@ PatientFactory::PatientTemplates PatientFactory::ReadPatients() {
   std::vector<std::function<void()>> checks;
   try {
     for (const auto& [name, reader] : engine::Resources::ReadAll("Fruits")) {
-      PatientTemplate& patient = patients.emplace_back(name, reader.File(), PatientDescriptor::FromJson(reader));
+      PatientTemplate& patient =
+          patients.emplace_back(PatientTemplate{name, reader.File(), PatientDescriptor::FromJson(reader)});
       // The descriptor has checked the stage kinds and the sound cue against their names.
       for (const std::string& op : patient.descriptor.operations)
         patient.kinds.push_back(*Orvanta::ParseOperationType(op));

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "content/meshes/MeshTypes.h"
@@ -36,7 +38,9 @@ Vec3 SafeNormalize(Vec3 v, Vec3 fallback) {
 void AddTriangle(Mesh& mesh, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
   const Vec3 n = glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
   if (n == Vec3(0.0f)) return;  // collapsed at a pole or a tip
-  mesh.indices.insert(mesh.indices.end(), {a, b, c});
+  mesh.indices.push_back(a);
+  mesh.indices.push_back(b);
+  mesh.indices.push_back(c);
 }
 
 // (cols + 1) x (rows + 1) vertices; vertex (i, j) is at index j * (cols + 1) + i. With u to the
@@ -55,6 +59,7 @@ Mesh Grid(int cols, int rows, VertexAt&& vertexAt, const UvRect& rect = FULL_REC
     }
   }
   const auto stride = static_cast<std::uint32_t>(cols + 1);
+  mesh.indices.reserve(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows) * 6);
   for (int j = 0; j < rows; ++j) {
     for (int i = 0; i < cols; ++i) {
       const std::uint32_t a = static_cast<std::uint32_t>(j) * stride + static_cast<std::uint32_t>(i);
@@ -73,10 +78,32 @@ void Append(Mesh& into, const Mesh& part) {
   for (const std::uint32_t i : part.indices) into.indices.push_back(i + offset);
 }
 
+// The normals of each shape made while a SharedNormals of this thread lives, by the shape's bytes.
+thread_local MeshFactory::SharedNormals::Shapes* sharedNormals = nullptr;
+
+void SetNormals(Mesh& mesh) {
+  if (!sharedNormals) {
+    mesh.RecalculateNormals();
+    return;
+  }
+  const std::size_t count = mesh.positions.size();
+  std::string shape(reinterpret_cast<const char*>(&count), sizeof(count));
+  shape.append(reinterpret_cast<const char*>(mesh.positions.data()), count * sizeof(Vec3));
+  shape.append(reinterpret_cast<const char*>(mesh.indices.data()), mesh.indices.size() * sizeof(std::uint32_t));
+  const auto [known, isNew] = sharedNormals->try_emplace(std::move(shape));
+  if (isNew) {
+    mesh.RecalculateNormals();
+    known->second = mesh.normals;
+    return;
+  }
+  mesh.normals = known->second;
+  mesh.MarkChanged();
+}
+
 Mesh Finish(Mesh mesh, Color color, const char* name) {
   mesh.name = name;
   mesh.colors.assign(mesh.positions.size(), color);
-  mesh.RecalculateNormals();
+  SetNormals(mesh);
   mesh.RecalculateBounds();
   return mesh;
 }
@@ -569,6 +596,16 @@ void MeshFactory::BakeTransform(Mesh& mesh, const Mat4& transform) {
 
 Mat4 MeshFactory::Trs(Vec3 position, engine::Quat rotation, Vec3 scale) {
   return glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation) * glm::scale(Mat4(1.0f), scale);
+}
+
+MeshFactory::SharedNormals::SharedNormals() {
+  if (sharedNormals) return;  // an outer one already shares
+  shapes_ = std::make_unique<Shapes>();
+  sharedNormals = shapes_.get();
+}
+
+MeshFactory::SharedNormals::~SharedNormals() {
+  if (shapes_) sharedNormals = nullptr;
 }
 
 }  // namespace content

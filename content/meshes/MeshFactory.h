@@ -1,6 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/math/Math.h"
 #include "engine/render/Mesh.h"
@@ -71,6 +75,22 @@ class MeshFactory {
   // The triangles of a grid of (columns + 1) x (rows + 1) vertices from `first`, row by row. With
   // columns to the right and rows up as seen from outside, they face out.
   static void AddGrid(engine::Mesh& mesh, std::uint32_t first, int columns, int rows);
+
+  // While one lives, the meshes this thread makes of the same shape (the same positions and
+  // triangles) work out their normals once and share them: the hospital repeats many of its parts.
+  // Start-up opens one while it builds the scene; it keeps every shape it saw until it goes.
+  class SharedNormals {
+   public:
+    SharedNormals();
+    ~SharedNormals();
+    SharedNormals(const SharedNormals&) = delete;
+    SharedNormals& operator=(const SharedNormals&) = delete;
+
+    using Shapes = std::unordered_map<std::string, std::vector<engine::Vec3>>;
+
+   private:
+    std::unique_ptr<Shapes> shapes_;  // null when an outer one shares
+  };
 };
 
 }  // namespace content

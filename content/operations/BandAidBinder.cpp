@@ -192,7 +192,8 @@ void BandAidBinder::Check(const PatientDescriptor& patient, const std::string& f
     const PatientDescriptor::Cut& c = patient.cuts[static_cast<size_t>(cut)];
     return std::pair(c.start, c.end);
   });
-  const SurfaceProjector skin = StageSurface::Of(patient);
+  const std::shared_ptr<const SurfaceProjector> skinOfFile = StageSurface::Of(patient);
+  const SurfaceProjector& skin = *skinOfFile;
   const std::optional<Frame> f = FrameOn(skin, p);
   if (!f)
     data->Fail(p.cut >= 0 ? "cut" : "at", "the plaster's middle is off the patient seen from the front in " + file);
@@ -203,7 +204,7 @@ void BandAidBinder::Check(const PatientDescriptor& patient, const std::string& f
 
 void BandAidBinder::Configure(Orvanta::BandAid& bandAid, const PatientParts& parts) {
   const std::optional<engine::JsonReader> data = StageData(parts.stageData);
-  const std::optional<SurfaceProjector> skin = StageSurface::Of(parts);
+  const std::shared_ptr<const SurfaceProjector> skin = StageSurface::Of(parts);
   SceneObject* model = parts.model.Get();
   if (!data || !skin || !model) return;
   const Plaster p = ReadPlaster(*data, static_cast<int>(parts.cuts.size()), [&parts](int cut) {

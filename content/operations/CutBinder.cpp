@@ -7,6 +7,7 @@
 #include "content/meshes/MeshFactory.h"
 #include "content/meshes/SceneParts.h"
 #include "content/operations/OperationCamera.h"
+#include "content/operations/StageSurface.h"
 #include "content/patients/SurfaceProjector.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -130,7 +131,7 @@ void CutBinder::Configure(Orvanta::Cut& cut, const PatientParts& parts) {
   const engine::SkinnedMeshRenderer* body = parts.bodyRenderer.Get();
   engine::SceneObject* model = parts.model.Get();
   if (!data || !body || !body->SharedMesh() || !model) return;
-  const SurfaceProjector skin(*body->SharedMesh());
+  const SurfaceProjector& skin = *StageSurface::Of(parts);
   engine::SceneObject& root = SceneParts::Child(*model, "Sprouts");
   const auto material = SceneParts::Toon("Sprout", SPROUT_GLOSS);
   std::vector<OperationCamera::Segment> segments;

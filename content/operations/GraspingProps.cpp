@@ -7,6 +7,7 @@
 
 #include "content/meshes/MeshFactory.h"
 #include "content/meshes/SceneParts.h"
+#include "content/operations/StageSurface.h"
 #include "engine/core/World.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/level/HoldData.h"
@@ -150,10 +151,7 @@ std::vector<GraspingProps::Prop> GraspingProps::ReadSpots(const engine::JsonRead
   return props;
 }
 
-GraspingProps::GraspingProps(const PatientParts& parts) : parts_(parts) {
-  if (const engine::SkinnedMeshRenderer* body = parts.bodyRenderer.Get(); body && body->SharedMesh())
-    projector_ = std::make_shared<SurfaceProjector>(*body->SharedMesh());
-}
+GraspingProps::GraspingProps(const PatientParts& parts) : parts_(parts), projector_(StageSurface::Of(parts)) {}
 
 std::optional<GraspingProps::Seat> GraspingProps::SeatOf(const Prop& prop) const {
   if (!projector_) return std::nullopt;

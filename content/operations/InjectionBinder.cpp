@@ -193,7 +193,8 @@ void InjectionBinder::Check(const PatientDescriptor& patient, const std::string&
   ReadLook(*data, effect);
   const std::vector<Point> points = ReadPoints(*data);
   if (points.empty()) data->Fail("points", "the injection stage needs at least one point");
-  const SurfaceProjector skin = StageSurface::Of(patient);
+  const std::shared_ptr<const SurfaceProjector> skinOfFile = StageSurface::Of(patient);
+  const SurfaceProjector& skin = *skinOfFile;
   const std::vector<engine::JsonReader> entries = data->Array("points");
   for (size_t i = 0; i < points.size(); ++i) {
     if (!SeatOf(skin, points[i])) entries[i].Fail(points[i].fromTop ? "top" : "at", "misses the patient's body");
@@ -210,7 +211,7 @@ void InjectionBinder::Configure(Orvanta::Injection& injection, const PatientPart
   const std::optional<engine::JsonReader> data = StageData(parts.stageData);
   if (!root || !model) return;
   RemoveOldPoints(injection, *model);
-  const std::optional<SurfaceProjector> skin = StageSurface::Of(parts);
+  const std::shared_ptr<const SurfaceProjector> skin = StageSurface::Of(parts);
   if (!data || !skin) return;
   const Effect& effect = ReadEffect(*data);
   const Look look = ReadLook(*data, effect);

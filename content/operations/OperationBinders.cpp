@@ -4,6 +4,7 @@
 
 #include "content/operations/AcnePopBinder.h"
 #include "content/operations/BandAidBinder.h"
+#include "content/operations/BigWormBinder.h"
 #include "content/operations/BirthBinder.h"
 #include "content/operations/CleanBinder.h"
 #include "content/operations/CutBinder.h"
@@ -13,9 +14,8 @@
 #include "content/operations/ShaveBinder.h"
 #include "content/operations/SliceBinder.h"
 #include "content/operations/StitchingBinder.h"
-#include "content/operations/VacuumBinder.h"
-#include "content/operations/BigWormBinder.h"
 #include "content/operations/UltrasoundBinder.h"
+#include "content/operations/VacuumBinder.h"
 
 namespace content {
 
@@ -49,6 +49,9 @@ void OperationBinders::RegisterAll() {
 }
 
 void OperationBinders::Add(Orvanta::EOperationType kind, Binder binder, Check check) {
+  // Registering again only reads the table: the patient checks may be reading it on other threads.
+  const auto it = Binders().find(kind);
+  if (it != Binders().end() && it->second.bind == binder && it->second.check == check) return;
   Binders()[kind] = {binder, check};
 }
 

@@ -158,7 +158,11 @@ std::vector<Vec2> ShaveBinder::HairPatch::TuftPlaces() const {
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) {
       const Vec2 centre = from + cell * Vec2(static_cast<float>(c) + 0.5f, static_cast<float>(r) + 0.5f);
-      places.push_back(centre + cell * Vec2(shake(random), shake(random)));
+      // Drawn one at a time, z first: compilers differ in the order they evaluate a call's
+      // arguments, and the authored patches were checked with g++'s (last argument first).
+      const float dz = shake(random);
+      const float dx = shake(random);
+      places.push_back(centre + cell * Vec2(dx, dz));
     }
   return places;
 }
@@ -167,7 +171,8 @@ void ShaveBinder::Check(const PatientDescriptor& patient, const std::string& fil
   const std::optional<engine::JsonReader> data = StageData(patient.stageData);
   if (!data) throw engine::ContentError(file, "stages.Shave", "missing: the shaving stage needs its hair");
   const HairPatch patch = HairPatch::Read(*data);
-  const SurfaceProjector skin = StageSurface::Of(patient);
+  const std::shared_ptr<const SurfaceProjector> skinOfFile = StageSurface::Of(patient);
+  const SurfaceProjector& skin = *skinOfFile;
   for (const Vec2& place : patch.TuftPlaces())
     if (!StageSurface::FromAbove(skin, place))
       data->Fail("from", "a tuft at [" + std::to_string(place.x) + ", " + std::to_string(place.y) + "] in " + file +
@@ -177,7 +182,7 @@ void ShaveBinder::Check(const PatientDescriptor& patient, const std::string& fil
 void ShaveBinder::Configure(Orvanta::Shave& shave, const PatientParts& parts) {
   shave.hairGroups.clear();
   const std::optional<engine::JsonReader> data = StageData(parts.stageData);
-  const std::optional<SurfaceProjector> skin = StageSurface::Of(parts);
+  const std::shared_ptr<const SurfaceProjector> skin = StageSurface::Of(parts);
   SceneObject* model = parts.model.Get();
   if (!data || !skin || !model) return;
   const HairPatch patch = HairPatch::Read(*data);

@@ -8,21 +8,26 @@
 
 namespace content {
 
-std::optional<SurfaceProjector> StageSurface::Of(const PatientParts& parts) {
+std::shared_ptr<const SurfaceProjector> StageSurface::Of(const PatientParts& parts) {
   const engine::SkinnedMeshRenderer* body = parts.bodyRenderer.Get();
-  if (!body || !body->SharedMesh()) return std::nullopt;
-  return SurfaceProjector(*body->SharedMesh());
+  if (!body || !body->SharedMesh()) return nullptr;
+  const std::shared_ptr<engine::Mesh>& mesh = body->SharedMesh();
+  PatientParts::BodySurface& made = parts.bodySurface;
+  if (!made.skin || made.mesh.lock() != mesh || made.version != mesh->version)
+    made = {mesh, mesh->version, std::make_shared<const SurfaceProjector>(*mesh)};
+  return made.skin;
 }
 
 namespace {
 
-SurfaceProjector MakeSkin(const PatientDescriptor& patient) {
-  return SurfaceProjector(patient.body.shape.Build(StageSurface::BODY_DETAIL, patient.body.color));
+std::shared_ptr<const SurfaceProjector> MakeSkin(const PatientDescriptor& patient) {
+  return std::make_shared<const SurfaceProjector>(
+      patient.body.shape.Build(StageSurface::BODY_DETAIL, patient.body.color));
 }
 
 struct SharedSkin {
   std::once_flag made;
-  std::optional<SurfaceProjector> skin;
+  std::shared_ptr<const SurfaceProjector> skin;
 };
 
 struct SkinShelf {
@@ -48,11 +53,11 @@ std::shared_ptr<SharedSkin> EntryFor(const PatientDescriptor& patient) {
 
 }  // namespace
 
-SurfaceProjector StageSurface::Of(const PatientDescriptor& patient) {
+std::shared_ptr<const SurfaceProjector> StageSurface::Of(const PatientDescriptor& patient) {
   const std::shared_ptr<SharedSkin> entry = EntryFor(patient);
   if (!entry) return MakeSkin(patient);
   std::call_once(entry->made, [&] { entry->skin = MakeSkin(patient); });
-  return *entry->skin;
+  return entry->skin;
 }
 
 StageSurface::SharedSkins::SharedSkins() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <optional>
 
 #include "content/patients/PatientDescriptor.h"
@@ -14,8 +15,9 @@ class StageSurface {
  public:
   static constexpr float BODY_DETAIL = 5.0f;  // as the patient builder makes the body
 
-  static std::optional<SurfaceProjector> Of(const PatientParts& parts);
-  static SurfaceProjector Of(const PatientDescriptor& patient);
+  // Null when the patient has no body mesh; shared by every stage of that built patient.
+  static std::shared_ptr<const SurfaceProjector> Of(const PatientParts& parts);
+  static std::shared_ptr<const SurfaceProjector> Of(const PatientDescriptor& patient);
 
   // While one lives, the skin made from a patient file is made once and shared by all the stage
   // checks of that patient (they may run on several threads). The patients must outlive it.

@@ -6,6 +6,7 @@
 #include "content/meshes/MeshFactory.h"
 #include "content/meshes/SceneParts.h"
 #include "content/operations/OperationCamera.h"
+#include "content/operations/StageSurface.h"
 #include "content/patients/SurfaceProjector.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/World.h"
@@ -231,7 +232,7 @@ void UltrasoundBinder::Configure(Orvanta::Ultrasound& ultrasound, const PatientP
   SceneObject& group = SceneParts::Child(*model, GROUP);
   group.transform.SetLocalPosition(body->transform.LocalPosition());
   const Vec3 middle = mesh->bounds.center;
-  const SurfaceProjector projector(*mesh);
+  const SurfaceProjector& projector = *StageSurface::Of(parts);
   const float reach = glm::length(mesh->bounds.Size()) * 2.0f;
   auto skinAbove = [&](Vec3 p) {
     const std::optional<SurfaceHit> top = projector.Raycast(Vec3(p.x, middle.y + reach, p.z), -UP);

@@ -1,6 +1,8 @@
 #include "content/patients/PatientBuilder.h"
 
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "content/meshes/MeshFactory.h"
 #include "content/meshes/MeshTypes.h"
@@ -21,7 +23,18 @@ namespace {
 constexpr float BODY_DETAIL = 5.0f;  // enough rows for slits to open smoothly
 constexpr float PART_DETAIL = 1.0f;
 const Color THREAD(0.16f, 0.2f, 0.42f, 1.0f);
-const Color GUIDE(1.0f, 1.0f, 1.0f, 0.95f);
+const Color GUIDE(1.0f);
+
+// The guide's marks are flat colour, drawn in their order over the skin: track, dashes, start ring.
+std::shared_ptr<engine::Material> GuideMaterial(std::string name, int drawnAfterTrack) {
+  auto material = SceneParts::Unlit(std::move(name));
+  material->transparent = true;
+  material->renderQueue = engine::Material::DefaultRenderQueue(engine::EShader::Transparent) + drawnAfterTrack;
+  material->doubleSided = true;
+  material->SetColor(engine::Material::COLOR, GUIDE);
+  material->SetFloat("_Opacity", 1.0f);
+  return material;
+}
 
 std::shared_ptr<const engine::AnimatorController> LoadController(const std::string& path) {
   return engine::AnimatorController::FromJson(engine::Resources::Read(path));
@@ -43,10 +56,11 @@ void BuildParts(SceneObject& model, const PatientDescriptor& d) {
 void BuildCuts(SceneObject& model, const PatientDescriptor& d, const CutBuilder& cuts, PatientParts& parts) {
   if (d.cuts.empty()) return;
   SceneObject& root = SceneParts::Child(model, "Cuts");
-  auto guide = SceneParts::Transparent("GuideLine", GUIDE);
+  auto guide = GuideMaterial("GuideLine", 1);
   guide->SetTexture(engine::Material::MAIN_TEX, CutBuilder::GuideTexture());
-  guide->SetFloat("_Opacity", 1.0f);
   guide->SetFloat("_fade", 1.0f);
+  auto track = GuideMaterial("GuideTrack", 0), ring = GuideMaterial("GuideStart", 2);
+  track->SetColor(engine::Material::COLOR, Color(1.0f, 1.0f, 1.0f, 0.5f));
   for (std::size_t c = 0; c < d.cuts.size(); ++c) {
     const int index = static_cast<int>(c);
     SceneObject& cut = SceneParts::Child(root, "Cut" + std::to_string(c));
@@ -55,7 +69,10 @@ void BuildCuts(SceneObject& model, const PatientDescriptor& d, const CutBuilder&
     out.object = cut;
     out.start = SceneParts::Child(cut, "Start", cuts.Start(index));
     out.end = SceneParts::Child(cut, "End", cuts.End(index));
-    out.guideLine = SceneParts::AddMesh(SceneParts::Child(cut, "GuideLine"), cuts.GuideLine(index), guide);
+    SceneObject& line = SceneParts::Child(cut, "GuideLine");
+    out.guideLine = SceneParts::AddMesh(line, cuts.GuideLine(index), guide);
+    SceneParts::AddMesh(SceneParts::Child(line, "Track"), cuts.GuideTrack(index), track);
+    SceneParts::AddMesh(SceneParts::Child(line, "StartRing"), cuts.GuideStart(index), ring);
     out.axis = d.cuts[c].axis;
     out.speedFactor = d.cuts[c].speedFactor;
     parts.cuts.push_back(out);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "engine/render/Renderer.h"
 
 namespace content {
+
+class SurfaceProjector;
 
 // One cut the scalpel makes: blend shape `blendShapeIndex` of the body opens it from 0 to 100.
 struct PatientCut {
@@ -58,6 +61,15 @@ struct PatientParts {
   std::vector<PatientWound> wounds;
   std::vector<MouthExpression> faceExpressions;
   std::shared_ptr<const engine::JsonReader> stageData;  // the descriptor's "stages", for the binders
+
+  // The ray-cast tree over the body's mesh, made once for all the stages that lay props on it
+  // (StageSurface::Of), and made again only if the body's mesh changes.
+  struct BodySurface {
+    std::weak_ptr<const engine::Mesh> mesh;
+    std::uint64_t version = 0;
+    std::shared_ptr<const SurfaceProjector> skin;
+  };
+  mutable BodySurface bodySurface;
 };
 
 }  // namespace content

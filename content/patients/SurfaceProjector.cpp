@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numeric>
 
 #include "content/meshes/MeshTypes.h"
 
@@ -35,51 +34,64 @@ SurfaceProjector::SurfaceProjector(const engine::Mesh& mesh, int triangleCount)
   indices_.assign(mesh.indices.begin(), mesh.indices.begin() + static_cast<std::ptrdiff_t>(count * 3));
   if (normals_.size() != positions_.size()) normals_.assign(positions_.size(), Vec3(0.0f, 1.0f, 0.0f));
 
-  std::vector<Vec3> centroids(count);
-  for (std::size_t t = 0; t < count; ++t)
-    centroids[t] =
-        (positions_[indices_[t * 3]] + positions_[indices_[t * 3 + 1]] + positions_[indices_[t * 3 + 2]]) / 3.0f;
+  Boxes boxes;
+  boxes.items.resize(count);
+  boxes.min.resize(count);
+  boxes.max.resize(count);
+  for (std::size_t t = 0; t < count; ++t) {
+    const Vec3 a = positions_[indices_[t * 3]], b = positions_[indices_[t * 3 + 1]],
+               c = positions_[indices_[t * 3 + 2]];
+    boxes.items[t] = {(a + b + c) / 3.0f, static_cast<int>(t)};
+    boxes.min[t] = glm::min(glm::min(a, b), c);
+    boxes.max[t] = glm::max(glm::max(a, b), c);
+  }
+  if (count > 0) BuildNode(0, static_cast<int>(count), boxes);
   order_.resize(count);
-  std::iota(order_.begin(), order_.end(), 0);
-  if (count > 0) BuildNode(0, static_cast<int>(count), centroids);
+  for (std::size_t k = 0; k < count; ++k) order_[k] = boxes.items[k].triangle;
   if (!nodes_.empty()) {
     min_ = nodes_[0].min;
     max_ = nodes_[0].max;
   }
 }
 
-int SurfaceProjector::BuildNode(int first, int count, const std::vector<Vec3>& centroids) {
+// The triangles are split at the median centroid along the longest axis of their centroids.
+// Splitting (centroid, triangle) pairs in place keeps the centroids at hand for the next split.
+int SurfaceProjector::BuildNode(int first, int count, Boxes& boxes) {
   const int index = static_cast<int>(nodes_.size());
   nodes_.push_back({});
-  Vec3 min(std::numeric_limits<float>::max()), max(-std::numeric_limits<float>::max());
-  Vec3 cmin = min, cmax = max;
-  for (int k = first; k < first + count; ++k) {
-    const int t = order_[static_cast<std::size_t>(k)];
-    for (int c = 0; c < 3; ++c) {
-      const Vec3 p = positions_[indices_[static_cast<std::size_t>(t) * 3 + static_cast<std::size_t>(c)]];
-      min = glm::min(min, p);
-      max = glm::max(max, p);
-    }
-    cmin = glm::min(cmin, centroids[static_cast<std::size_t>(t)]);
-    cmax = glm::max(cmax, centroids[static_cast<std::size_t>(t)]);
-  }
-  nodes_[static_cast<std::size_t>(index)].min = min;
-  nodes_[static_cast<std::size_t>(index)].max = max;
   if (count <= LEAF_SIZE) {
-    nodes_[static_cast<std::size_t>(index)].first = first;
-    nodes_[static_cast<std::size_t>(index)].count = count;
+    Vec3 min(std::numeric_limits<float>::max()), max(-std::numeric_limits<float>::max());
+    for (int k = first; k < first + count; ++k) {
+      const auto t = static_cast<std::size_t>(boxes.items[static_cast<std::size_t>(k)].triangle);
+      min = glm::min(min, boxes.min[t]);
+      max = glm::max(max, boxes.max[t]);
+    }
+    Node& leaf = nodes_[static_cast<std::size_t>(index)];
+    leaf.min = min;
+    leaf.max = max;
+    leaf.first = first;
+    leaf.count = count;
     return index;
+  }
+  Vec3 cmin(std::numeric_limits<float>::max()), cmax(-std::numeric_limits<float>::max());
+  for (int k = first; k < first + count; ++k) {
+    const Vec3 c = boxes.items[static_cast<std::size_t>(k)].centroid;
+    cmin = glm::min(cmin, c);
+    cmax = glm::max(cmax, c);
   }
   const Vec3 extent = cmax - cmin;
   const int axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : (extent.y >= extent.z ? 1 : 2);
-  const auto begin = order_.begin() + first, middle = begin + count / 2, end = begin + count;
-  std::nth_element(begin, middle, end, [&](int a, int b) {
-    return centroids[static_cast<std::size_t>(a)][axis] < centroids[static_cast<std::size_t>(b)][axis];
-  });
-  const int left = BuildNode(first, count / 2, centroids);
-  const int right = BuildNode(first + count / 2, count - count / 2, centroids);
-  nodes_[static_cast<std::size_t>(index)].left = left;
-  nodes_[static_cast<std::size_t>(index)].right = right;
+  const auto begin = boxes.items.begin() + first, middle = begin + count / 2, end = begin + count;
+  std::nth_element(begin, middle, end,
+                   [axis](const Boxes::Item& a, const Boxes::Item& b) { return a.centroid[axis] < b.centroid[axis]; });
+  const int left = BuildNode(first, count / 2, boxes);
+  const int right = BuildNode(first + count / 2, count - count / 2, boxes);
+  // A node's box is the union of its children's, which hold all its triangles.
+  Node& node = nodes_[static_cast<std::size_t>(index)];
+  node.min = glm::min(nodes_[static_cast<std::size_t>(left)].min, nodes_[static_cast<std::size_t>(right)].min);
+  node.max = glm::max(nodes_[static_cast<std::size_t>(left)].max, nodes_[static_cast<std::size_t>(right)].max);
+  node.left = left;
+  node.right = right;
   return index;
 }
 

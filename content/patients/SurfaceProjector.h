@@ -42,7 +42,15 @@ class SurfaceProjector {
     int first = 0, count = 0;  // a leaf's triangles in order_
     int left = -1, right = -1;
   };
-  int BuildNode(int first, int count, const std::vector<engine::Vec3>& centroids);
+  struct Boxes {
+    std::vector<engine::Vec3> min, max;  // per triangle
+    struct Item {
+      engine::Vec3 centroid;
+      int triangle;
+    };
+    std::vector<Item> items;  // the triangles in the order the tree is being split into
+  };
+  int BuildNode(int first, int count, Boxes& boxes);
   bool HitTriangle(int t, engine::Vec3 origin, engine::Vec3 direction, float& distance, engine::Vec3& bary) const;
 
   std::vector<engine::Vec3> positions_;

@@ -4,6 +4,10 @@
 
 namespace engine {
 
+namespace {
+constexpr std::size_t BACKGROUND_TRIANGLES = 4096;  // smaller trees cost less than a thread
+}  // namespace
+
 std::shared_ptr<const CollisionMesh> CollisionMesh::Create(std::span<const Vec3> positions,
                                                            std::span<const std::uint32_t> indices) {
   return std::make_shared<const CollisionMesh>(positions, indices);
@@ -23,9 +27,23 @@ CollisionMesh::CollisionMesh(std::span<const Vec3> positions, std::span<const st
   arrays_ = std::make_unique<btTriangleIndexVertexArray>(
       static_cast<int>(TriangleCount()), indices_.data(), static_cast<int>(3 * sizeof(int)),
       static_cast<int>(positions_.size()), const_cast<btScalar*>(&positions_[0].x), static_cast<int>(sizeof(Vec3)));
-  shape_ = std::make_unique<btBvhTriangleMeshShape>(arrays_.get(), true);
+  if (TriangleCount() < BACKGROUND_TRIANGLES) {
+    shape_ = std::make_unique<btBvhTriangleMeshShape>(arrays_.get(), true);
+    return;
+  }
+  // Where no thread can be started the tree is built at the first use instead.
+  tree_ = std::async(std::launch::async | std::launch::deferred, [this] {
+            shape_ = std::make_unique<btBvhTriangleMeshShape>(arrays_.get(), true);
+          }).share();
 }
 
-CollisionMesh::~CollisionMesh() = default;
+CollisionMesh::~CollisionMesh() {
+  if (tree_.valid()) tree_.wait();
+}
+
+btBvhTriangleMeshShape* CollisionMesh::Shape() const {
+  if (tree_.valid()) tree_.wait();
+  return shape_.get();
+}
 
 }  // namespace engine

@@ -26,6 +26,38 @@ Vec3 SafeNormalize(Vec3 v, Vec3 fallback) {
   return len > 0.0f ? v / len : fallback;
 }
 
+constexpr std::uint32_t NO_VERTEX = 0xffffffffu;
+
+// The vertices at each position, linked in index order: `next[v]` is the following copy of v's
+// position, and `first[v]` says whether v is the first copy. One pass through a hash table.
+struct PositionCopies {
+  std::vector<std::uint32_t> next;
+  std::vector<bool> first;
+
+  explicit PositionCopies(const std::vector<PositionKey>& keys) : next(keys.size(), NO_VERTEX), first(keys.size()) {
+    const std::size_t slots = std::bit_ceil(std::max<std::size_t>(2 * keys.size(), 16));
+    std::vector<std::uint32_t> head(slots, NO_VERTEX), tail(keys.size(), NO_VERTEX);
+    for (std::uint32_t v = 0; v < keys.size(); ++v) {
+      std::size_t slot = Hash(keys[v]) & (slots - 1);
+      while (head[slot] != NO_VERTEX && keys[head[slot]] != keys[v]) slot = (slot + 1) & (slots - 1);
+      if (head[slot] == NO_VERTEX) {
+        head[slot] = tail[v] = v;
+        first[v] = true;
+      } else {
+        next[tail[head[slot]]] = v;
+        tail[head[slot]] = v;
+      }
+    }
+  }
+
+  static std::size_t Hash(const PositionKey& k) {
+    std::uint64_t h = k[0] * 0x9E3779B97F4A7C15ull;
+    h ^= (h >> 29) + k[1] * 0xBF58476D1CE4E5B9ull;
+    h ^= (h >> 31) + k[2] * 0x94D049BB133111EBull;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+  }
+};
+
 }  // namespace
 
 void Mesh::RecalculateNormals() {
@@ -39,57 +71,58 @@ void Mesh::RecalculateNormals() {
     if (twiceArea == 0.0f) continue;
     // Weighted by the corner angle, so how a surface is split into triangles does not tilt it.
     const Vec3 unit = n / twiceArea;
-    faceSums[a] += unit * std::atan2(twiceArea, glm::dot(pb - pa, pc - pa));
-    faceSums[b] += unit * std::atan2(twiceArea, glm::dot(pc - pb, pa - pb));
-    faceSums[c] += unit * std::atan2(twiceArea, glm::dot(pa - pc, pb - pc));
+    const float angleA = std::atan2(twiceArea, glm::dot(pb - pa, pc - pa));
+    const float angleB = std::atan2(twiceArea, glm::dot(pc - pb, pa - pb));
+    faceSums[a] += unit * angleA;
+    faceSums[b] += unit * angleB;
+    faceSums[c] += unit * std::max(PI - angleA - angleB, 0.0f);  // the corners of a triangle make half a turn
   }
 
   std::vector<PositionKey> keys(count);
   for (std::size_t i = 0; i < count; ++i) keys[i] = KeyOf(positions[i]);
-  std::vector<std::uint32_t> order(count);
-  std::iota(order.begin(), order.end(), 0u);
-  std::sort(order.begin(), order.end(), [&](std::uint32_t l, std::uint32_t r) { return keys[l] < keys[r]; });
+  const PositionCopies copiesOf(keys);
 
   normals.assign(count, Vec3(0.0f, 1.0f, 0.0f));
+  std::vector<std::uint32_t> group;
   std::vector<std::size_t> root;
   std::vector<Vec3> directions, groupSums;
   const auto findRoot = [&root](std::size_t k) {
     while (root[k] != k) k = root[k] = root[root[k]];
     return k;
   };
-  for (std::size_t first = 0; first < count;) {
-    std::size_t last = first + 1;
-    while (last < count && keys[order[last]] == keys[order[first]]) ++last;
-    const std::size_t copies = last - first;
-    if (copies == 1) {
-      normals[order[first]] = SafeNormalize(faceSums[order[first]], normals[order[first]]);
-      first = last;
+  for (std::uint32_t v = 0; v < count; ++v) {
+    if (!copiesOf.first[v]) continue;
+    if (copiesOf.next[v] == NO_VERTEX) {
+      normals[v] = SafeNormalize(faceSums[v], normals[v]);
       continue;
     }
+    group.clear();
+    for (std::uint32_t c = v; c != NO_VERTEX; c = copiesOf.next[c]) group.push_back(c);
+    const std::size_t copies = group.size();
 
     // Copies whose faces agree join, and so do chains of them: all the copies at a pole or a tip
     // end up in one group.
     root.resize(copies);
     std::iota(root.begin(), root.end(), std::size_t{0});
     directions.resize(copies);
-    for (std::size_t k = 0; k < copies; ++k) directions[k] = SafeNormalize(faceSums[order[first + k]], Vec3(0.0f));
+    for (std::size_t k = 0; k < copies; ++k) directions[k] = SafeNormalize(faceSums[group[k]], Vec3(0.0f));
     for (std::size_t a = 0; a < copies; ++a) {
       if (directions[a] == Vec3(0.0f)) continue;
       for (std::size_t b = a + 1; b < copies; ++b)
         if (glm::dot(directions[a], directions[b]) >= SMOOTH_COS) root[findRoot(b)] = findRoot(a);
     }
     groupSums.assign(copies, Vec3(0.0f));
-    for (std::size_t k = 0; k < copies; ++k) groupSums[findRoot(k)] += faceSums[order[first + k]];
+    for (std::size_t k = 0; k < copies; ++k) groupSums[findRoot(k)] += faceSums[group[k]];
 
     // A copy in no triangle takes the normal of the largest group here.
     std::size_t largest = 0;
-    for (std::size_t k = 1; k < copies; ++k)
-      if (glm::length(groupSums[k]) > glm::length(groupSums[largest])) largest = k;
+    if (std::find(directions.begin(), directions.end(), Vec3(0.0f)) != directions.end())
+      for (std::size_t k = 1; k < copies; ++k)
+        if (glm::length(groupSums[k]) > glm::length(groupSums[largest])) largest = k;
     for (std::size_t k = 0; k < copies; ++k) {
-      const std::size_t group = directions[k] == Vec3(0.0f) ? largest : findRoot(k);
-      normals[order[first + k]] = SafeNormalize(groupSums[group], normals[order[first + k]]);
+      const std::size_t at = directions[k] == Vec3(0.0f) ? largest : findRoot(k);
+      normals[group[k]] = SafeNormalize(groupSums[at], normals[group[k]]);
     }
-    first = last;
   }
   MarkChanged();
 }

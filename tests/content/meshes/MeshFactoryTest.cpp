@@ -74,6 +74,16 @@ TEST_P(EveryShape, SeamsAreSmoothAcrossTheirCopies) {
 
 std::string ShapeName(const testing::TestParamInfo<Shape>& info) { return info.param.name; }
 
+// Made again while normals are shared, a shape gets the very normals it works out alone.
+TEST_P(EveryShape, SharedNormalsAreTheOnesItWorksOutAlone) {
+  const Mesh alone = GetParam().build();
+  const MeshFactory::SharedNormals shared;
+  const Mesh first = GetParam().build(), again = GetParam().build();
+  EXPECT_EQ(first.normals, alone.normals);
+  EXPECT_EQ(again.normals, alone.normals);
+  EXPECT_EQ(again.version, alone.version);
+}
+
 INSTANTIATE_TEST_SUITE_P(MeshFactory, EveryShape, testing::ValuesIn(SHAPES), ShapeName);
 
 class ClosedShape : public testing::TestWithParam<Shape> {};
@@ -129,6 +139,18 @@ TEST(MeshFactory, RoundedBoxKeepsItsSizeAndFlatFaces) {
     }
   }
   EXPECT_LT(meshchecks::WorstSeamAngle(mesh), 0.01f);
+}
+
+// Shapes that differ only a little never take each other's normals; a colour does not matter.
+TEST(MeshFactory, SharedNormalsKeepEveryShapeApart) {
+  const Mesh wide = MeshFactory::RoundedBox(Vec3(2.0f, 1.0f, 1.0f), 0.2f, 3, TINT);
+  const Mesh tall = MeshFactory::RoundedBox(Vec3(1.0f, 2.0f, 1.0f), 0.2f, 3, TINT);
+  const Mesh finer = MeshFactory::RoundedBox(Vec3(2.0f, 1.0f, 1.0f), 0.2f, 4, TINT);
+  const MeshFactory::SharedNormals shared;
+  EXPECT_EQ(MeshFactory::RoundedBox(Vec3(2.0f, 1.0f, 1.0f), 0.2f, 3, Color(0.1f)).normals, wide.normals);
+  EXPECT_EQ(MeshFactory::RoundedBox(Vec3(1.0f, 2.0f, 1.0f), 0.2f, 3, TINT).normals, tall.normals);
+  EXPECT_EQ(MeshFactory::RoundedBox(Vec3(2.0f, 1.0f, 1.0f), 0.2f, 4, TINT).normals, finer.normals);
+  EXPECT_EQ(MeshFactory::RoundedBox(Vec3(2.0f, 1.0f, 1.0f), 0.2f, 3, TINT).normals, wide.normals);
 }
 
 TEST(MeshFactory, RoundedBoxWithoutRadiusIsABox) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "content/operations/BandAidBinder.h"
 #include "content/operations/ShaveBinder.h"
+#include "content/operations/StageSurface.h"
 #include "content/patients/PatientBuilder.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/World.h"
@@ -47,6 +49,34 @@ class SurfaceStageBinderTest : public ::testing::Test {
 
   engine::World world;
 };
+
+// Every stage laying props on one built patient uses one skin, made once from its body and made
+// again only when the body's mesh changes; it answers as a skin made on the spot would.
+TEST_F(SurfaceStageBinderTest, TheStagesOfOnePatientShareOneSkinMadeFromItsBody) {
+  PatientParts parts = Build("Banana");
+  const std::shared_ptr<const content::SurfaceProjector> skin = content::StageSurface::Of(parts);
+  ASSERT_TRUE(skin);
+  EXPECT_EQ(content::StageSurface::Of(parts), skin);
+
+  engine::Mesh& body = *parts.bodyRenderer->SharedMesh();
+  const content::SurfaceProjector fresh(body);
+  const engine::Vec3 middle = (skin->Min() + skin->Max()) * 0.5f, reach = (skin->Max() - skin->Min()) * 0.25f;
+  int hits = 0;
+  for (const engine::Vec2 step : {engine::Vec2(0.0f), engine::Vec2(1.0f, 0.5f), engine::Vec2(-0.7f, -1.0f)}) {
+    const engine::Vec2 at = engine::Vec2(middle) + step * engine::Vec2(reach);
+    SCOPED_TRACE(testing::Message() << at.x << ", " << at.y);
+    const auto shared = skin->Front(at), made = fresh.Front(at);
+    ASSERT_EQ(shared.has_value(), made.has_value());
+    if (!made) continue;
+    ++hits;
+    EXPECT_EQ(shared->triangle, made->triangle);
+    EXPECT_EQ(shared->point, made->point);
+  }
+  EXPECT_GT(hits, 0);
+
+  body.MarkChanged();
+  EXPECT_NE(content::StageSurface::Of(parts), skin);
+}
 
 TEST_F(SurfaceStageBinderTest, TheBananasHairGrowsAsTaggedGroupsInsideTheShaversBox) {
   PatientParts parts = Build("Banana");

@@ -572,53 +572,74 @@ TEST_F(PhysicsQueryTest, HitReadsAsNullOnceItsObjectIsGone) {
   EXPECT_FALSE(hit.transform);
 }
 
-// The tree walk must find exactly what testing every triangle finds, scale and rotation included.
+// The tree walk must find exactly what testing every triangle finds, scale and rotation included;
+// the big globe's tree is built on a worker thread and waited for by the first cast.
 TEST(PhysicsMeshTest, TreeAgreesWithEveryTriangleTested) {
-  World world;
-  std::vector<Vec3> positions;
-  std::vector<std::uint32_t> indices;
-  Globe(1.0f, 16, 24, positions, indices);
-  SceneObject& o = Place(world, "globe", {1, 2, 3});
-  o.transform.SetRotation(Euler(20, 30, 40));
-  o.transform.SetLocalScale({2.0f, 0.75f, 1.5f});
-  o.AddComponent<MeshCollider>().SetTriangles(positions, indices);
-  PhysicsWorld& physics = world.Service<PhysicsWorld>();
+  // A sphere touching an edge of the fine globe may report either neighbour's normal, a little apart.
+  const struct {
+    int rings, segments;
+    float normalTolerance;
+  } globes[] = {{16, 24, 1e-3f}, {48, 64, 1e-2f}};
+  for (const auto& [rings, segments, normalTolerance] : globes) {
+    SCOPED_TRACE(testing::Message() << rings << " x " << segments);
+    World world;
+    std::vector<Vec3> positions;
+    std::vector<std::uint32_t> indices;
+    Globe(1.0f, rings, segments, positions, indices);
+    SceneObject& o = Place(world, "globe", {1, 2, 3});
+    o.transform.SetRotation(Euler(20, 30, 40));
+    o.transform.SetLocalScale({2.0f, 0.75f, 1.5f});
+    o.AddComponent<MeshCollider>().SetTriangles(positions, indices);
+    PhysicsWorld& physics = world.Service<PhysicsWorld>();
 
-  std::vector<Vec3> corners;
-  for (const Vec3& p : positions) corners.push_back(o.transform.TransformPoint(p));
-  std::mt19937 random(7);
-  std::uniform_real_distribution<float> spread(-3.0f, 3.0f);
-  int hits = 0;
-  for (int i = 0; i < 200; ++i) {
-    const float radius = i % 2 == 0 ? 0.0f : 0.3f;
-    const Vec3 origin = Vec3(1, 2, 3) + glm::normalize(Vec3(spread(random), spread(random), spread(random))) * 6.0f;
-    const Vec3 direction =
-        glm::normalize(Vec3(1, 2, 3) + Vec3(spread(random), spread(random), spread(random)) * 0.5f - origin);
-    const CastQuery query{origin, direction, 100.0f, radius, false};
-    bool expected = false, touching = false;
-    CastHit best;
-    for (size_t t = 0; t < indices.size(); t += 3) {
-      CastHit h;
-      if (CastTriangle(query, corners[indices[t]], corners[indices[t + 1]], corners[indices[t + 2]], h, touching) &&
-          (!expected || h.distance < best.distance)) {
-        best = h;
-        best.triangleIndex = static_cast<int>(t / 3);
-        expected = true;
+    std::vector<Vec3> corners;
+    for (const Vec3& p : positions) corners.push_back(o.transform.TransformPoint(p));
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> spread(-3.0f, 3.0f);
+    int hits = 0;
+    for (int i = 0; i < 200; ++i) {
+      const float radius = i % 2 == 0 ? 0.0f : 0.3f;
+      const Vec3 origin = Vec3(1, 2, 3) + glm::normalize(Vec3(spread(random), spread(random), spread(random))) * 6.0f;
+      const Vec3 direction =
+          glm::normalize(Vec3(1, 2, 3) + Vec3(spread(random), spread(random), spread(random)) * 0.5f - origin);
+      const CastQuery query{origin, direction, 100.0f, radius, false};
+      bool expected = false, touching = false;
+      CastHit best;
+      for (size_t t = 0; t < indices.size(); t += 3) {
+        CastHit h;
+        if (CastTriangle(query, corners[indices[t]], corners[indices[t + 1]], corners[indices[t + 2]], h, touching) &&
+            (!expected || h.distance < best.distance)) {
+          best = h;
+          best.triangleIndex = static_cast<int>(t / 3);
+          expected = true;
+        }
+      }
+      RaycastHit hit;
+      const bool found = radius > 0 ? physics.SphereCast(origin, radius, direction, 100.0f, Physics::ALL_LAYERS, hit)
+                                    : physics.Raycast(origin, direction, 100.0f, Physics::ALL_LAYERS, hit);
+      ASSERT_EQ(found, expected) << "cast " << i;
+      if (!found) continue;
+      ++hits;
+      EXPECT_NEAR(hit.distance, best.distance, 1e-3f) << "cast " << i;
+      EXPECT_TRUE(support::Near(hit.normal, best.normal, normalTolerance));
+      if (radius == 0) {
+        EXPECT_EQ(hit.triangleIndex, best.triangleIndex) << "cast " << i;
       }
     }
-    RaycastHit hit;
-    const bool found = radius > 0 ? physics.SphereCast(origin, radius, direction, 100.0f, Physics::ALL_LAYERS, hit)
-                                  : physics.Raycast(origin, direction, 100.0f, Physics::ALL_LAYERS, hit);
-    ASSERT_EQ(found, expected) << "cast " << i;
-    if (!found) continue;
-    ++hits;
-    EXPECT_NEAR(hit.distance, best.distance, 1e-3f) << "cast " << i;
-    EXPECT_TRUE(support::Near(hit.normal, best.normal, 1e-3f));
-    if (radius == 0) {
-      EXPECT_EQ(hit.triangleIndex, best.triangleIndex) << "cast " << i;
-    }
+    EXPECT_GT(hits, 60);
   }
-  EXPECT_GT(hits, 60);
+}
+
+// A collider whose tree is still being built may go at once.
+TEST(PhysicsMeshTest, BigMeshGoneBeforeItsTreeIsUsed) {
+  std::vector<Vec3> positions;
+  std::vector<std::uint32_t> indices;
+  Globe(1.0f, 48, 64, positions, indices);
+  for (int i = 0; i < 3; ++i) {
+    World world;
+    Place(world, "globe", {0, 0, 0}).AddComponent<MeshCollider>().SetTriangles(positions, indices);
+  }
+  EXPECT_NE(CollisionMesh::Create(positions, indices)->Shape(), nullptr);
 }
 
 }  // namespace

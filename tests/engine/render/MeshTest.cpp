@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <stdexcept>
@@ -87,6 +88,47 @@ TEST(Mesh, SeamCopiesShareANormalUnlessTheEdgeIsSharp) {
     }
     // Corners away from the ridge keep their own face's normal.
     EXPECT_NEAR(mesh.normals[0].x, -std::sin(0.5f * c.fold * engine::DEG2RAD), 1e-5f);
+  }
+}
+
+// A cone over the unit circle whose tip is copied once per side triangle, as at a pole, with
+// the vertices listed in a shuffled order and some tip copies at -0 instead of 0.
+Mesh ShuffledCone(int sides, unsigned seed) {
+  Mesh cone;
+  for (int i = 0; i < sides; ++i) {
+    const float a0 = 2.0f * engine::PI * static_cast<float>(i) / static_cast<float>(sides);
+    const float a1 = 2.0f * engine::PI * static_cast<float>(i + 1) / static_cast<float>(sides);
+    const auto base = static_cast<std::uint32_t>(cone.positions.size());
+    const Vec3 tip = i % 2 ? Vec3(-0.0f, 1.0f, -0.0f) : Vec3(0.0f, 1.0f, 0.0f);
+    cone.positions.insert(cone.positions.end(),
+                          {tip, Vec3(std::cos(a1), 0.0f, std::sin(a1)), Vec3(std::cos(a0), 0.0f, std::sin(a0))});
+    cone.indices.insert(cone.indices.end(), {base, base + 1, base + 2});
+  }
+  cone.positions.push_back(Vec3(0.0f, 1.0f, 0.0f));  // a tip copy in no triangle
+  std::vector<std::uint32_t> place(cone.positions.size());
+  for (std::uint32_t v = 0; v < place.size(); ++v) place[v] = v;
+  std::shuffle(place.begin(), place.end(), std::mt19937(seed));
+  Mesh shuffled;
+  shuffled.positions.resize(cone.positions.size());
+  for (std::uint32_t v = 0; v < place.size(); ++v) shuffled.positions[place[v]] = cone.positions[v];
+  for (const std::uint32_t i : cone.indices) shuffled.indices.push_back(place[i]);
+  return shuffled;
+}
+
+TEST(Mesh, EveryCopyOfAPoleSharesOneNormalWhereverItIsListed) {
+  for (const unsigned seed : {1u, 2u, 3u}) {
+    for (const int sides : {6, 9, 40}) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", sides " << sides);
+      Mesh cone = ShuffledCone(sides, seed);
+      cone.RecalculateNormals();
+      int tips = 0;
+      for (std::size_t v = 0; v < cone.positions.size(); ++v) {
+        if (cone.positions[v].y != 1.0f) continue;
+        ++tips;
+        ExpectVec(cone.normals[v], Vec3(0, 1, 0));
+      }
+      EXPECT_EQ(tips, sides + 1);
+    }
   }
 }
 
