@@ -171,11 +171,11 @@ engine::Image& BuildProgressBar(SceneObject& tool) {
 }
 
 // The scan monitor in the upper part of the screen: a framed picture of what the probe sees.
-SceneObject& BuildMonitor(SceneObject& tool, const std::shared_ptr<engine::Texture>& picture) {
+engine::RectTransform& BuildMonitor(SceneObject& tool, const std::shared_ptr<engine::Texture>& picture) {
   SceneObject& root = tool.GetWorld().CreateObject("ScanMonitor", &tool);
   root.AddComponent<engine::Canvas>().sortingOrder = 2;
   const Vec2 top(1.0f, 1.0f);
-  engine::Image& frame = Element(root, "Frame", top, Vec2(-240.0f, -700.0f), Vec2(420.0f, 480.0f))
+  engine::Image& frame = Element(root, "Frame", top, Vec2(-240.0f, -760.0f), Vec2(420.0f, 480.0f))
                              .gameObject.AddComponent<engine::Image>();
   frame.color = Color(0.2f, 0.28f, 0.42f, 0.95f);
   auto sprite = std::make_shared<engine::Sprite>();
@@ -189,7 +189,7 @@ SceneObject& BuildMonitor(SceneObject& tool, const std::shared_ptr<engine::Textu
   label.text = "ULTRASOUND";
   label.fontSize = 36.0f;
   label.color = Color(0.75f, 1.0f, 0.85f, 1.0f);
-  return root;
+  return *frame.gameObject.GetComponent<engine::RectTransform>();  // its parent is the monitor
 }
 
 }  // namespace
@@ -214,7 +214,9 @@ void UltrasoundBinder::AttachProbe(SceneObject& tool) {
       tool.AddComponent<Orvanta::OperationTools::UltrasoundController>();
   probe.ultrasoundCamera = camera;
   probe.progressBar = BuildProgressBar(tool);
-  probe.scanMonitor = BuildMonitor(tool, picture);
+  engine::RectTransform& monitor = BuildMonitor(tool, picture);
+  probe.monitorFrame = monitor;
+  probe.scanMonitor = *monitor.gameObject.Parent();
 }
 
 void UltrasoundBinder::Check(const PatientDescriptor& patient, const std::string&) {

@@ -1,6 +1,7 @@
 #include "game/operations/cutting/UltrasoundController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/camera/Camera.h"
@@ -10,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/operations/cutting/Ultrasound.h"
 #include "game/operations/cutting/UltrasoundTimer.h"
 #include "game/tools/ToolManager.h"
@@ -43,6 +45,7 @@ void UltrasoundController::Init(const std::vector<engine::Ref<UltrasoundTimer>>&
       workPosition, [this] { isActive = true; }, ARRIVAL_TIME);
   SetProgress(0.0f);
   fill = 0.0f;
+  PlaceMonitor();
   ShowScanPicture(true);
 }
 
@@ -141,6 +144,23 @@ float UltrasoundController::ProgressFill() const {
 
 void UltrasoundController::SetProgress(float amount) {
   if (engine::Image* bar = progressBar.Get()) bar->fillAmount = amount;
+}
+
+// The monitor stands on the side of the screen away from the targets, so the probe and its bar
+// work in view.
+void UltrasoundController::PlaceMonitor() {
+  engine::RectTransform* frame = monitorFrame.Get();
+  const engine::Camera* eye = mainCamera.Get();
+  if (!frame || !eye) return;
+  engine::Vec3 sum(0.0f);
+  int count = 0;
+  for (const engine::Ref<UltrasoundTimer>& timer : ultrasoundTimers)
+    if (const UltrasoundTimer* target = timer.Get()) sum += target->transform.Position(), ++count;
+  if (count == 0) return;
+  const engine::Vec3 toTargets = sum / static_cast<float>(count) - eye->transform.Position();
+  const bool targetsRight = glm::dot(toTargets, eye->transform.Right()) > 0.0f;
+  frame->anchorMin = frame->anchorMax = engine::Vec2(targetsRight ? 0.0f : 1.0f, 1.0f);
+  frame->anchoredPosition.x = (targetsRight ? 1.0f : -1.0f) * std::abs(frame->anchoredPosition.x);
 }
 
 void UltrasoundController::ShowScanPicture(bool shown) {

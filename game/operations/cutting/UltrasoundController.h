@@ -13,6 +13,7 @@
 namespace engine {
 class Camera;
 class Image;
+class RectTransform;
 class SceneObject;
 }  // namespace engine
 
@@ -46,7 +47,8 @@ class UltrasoundController : public engine::Component {
 
   engine::Ref<engine::Camera> ultrasoundCamera;
   engine::Ref<engine::Image> progressBar;
-  engine::Ref<engine::SceneObject> scanMonitor;  // the live picture, shown while the probe works
+  engine::Ref<engine::SceneObject> scanMonitor;     // the live picture, shown while the probe works
+  engine::Ref<engine::RectTransform> monitorFrame;  // moved to the screen's side away from the targets
   float movementSpeed = 3.0f;
   engine::Vec3 fingerOffset{-0.1f, 0.0f, 0.25f};
   int fruitLayer = 1 << Constants::FRUIT_LAYER;
@@ -75,6 +77,7 @@ class UltrasoundController : public engine::Component {
   void Scan(float dt);
   void SetProgress(float amount);
   void ShowScanPicture(bool shown);
+  void PlaceMonitor();
   static void ShowDragHint(bool shown);
 
   engine::Transform& myTransform{transform};
