@@ -12,7 +12,6 @@
 #include "app/autoplay/IngameStartStrategy.h"
 #include "app/autoplay/InjectionStrategy.h"
 #include "app/autoplay/NewToolPopupStrategy.h"
-#include "app/autoplay/NewToolStrategy.h"
 #include "app/autoplay/PausePanelStrategy.h"
 #include "app/autoplay/PlaceObjectStrategy.h"
 #include "app/autoplay/RateUsStrategy.h"
@@ -49,11 +48,10 @@ Autoplay::Autoplay(engine::World& world, AutoplaySettings settings, std::ostream
       pausePanel_(std::make_unique<PausePanelStrategy>()) {
   // Asked in this order; a popup sits over the menu it belongs to.
   const bool hospital = settings.mode == EAutoplayMode::Hospital;
-  if (hospital) newTools_ = &Add<NewToolStrategy>();
+  newTools_ = &Add<NewToolPopupStrategy>(settings.mode);
   menus_.push_back(std::make_unique<RateUsStrategy>());
   menus_.push_back(std::make_unique<WinMenuStrategy>());
   menus_.push_back(std::make_unique<IngameStartStrategy>());
-  menus_.push_back(std::make_unique<NewToolPopupStrategy>());
   if (hospital) upgrades_ = &Add<HospitalUpgradeStrategy>();
   menus_.push_back(std::make_unique<HospitalPlayStrategy>());
   stages_[EOperationType::BandAid] = std::make_unique<BandAidStrategy>();
@@ -242,7 +240,7 @@ void Autoplay::ReportFailure() {
 
 void Autoplay::PrintSummary() const {
   std::string summary = RunReport::Summary(levels_, world_.time.time);
-  if (upgrades_ && newTools_) summary += RunReport::HospitalPart(upgrades_->Bought(), newTools_->Taken());
+  if (upgrades_) summary += RunReport::HospitalPart(upgrades_->Bought(), newTools_->Taken());
   out_ << summary << std::endl;
 }
 

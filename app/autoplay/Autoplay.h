@@ -30,7 +30,7 @@ namespace app {
 // line per finished level and stops when enough levels are done, or fails the run when a stage
 // cannot be finished, naming the level, the stage and what it last saw.
 class HospitalUpgradeStrategy;
-class NewToolStrategy;
+class NewToolPopupStrategy;
 
 class Autoplay {
  public:
@@ -56,9 +56,9 @@ class Autoplay {
     int coinsAtEnd = 0;
   };
 
-  template <class Strategy>
-  Strategy& Add() {
-    auto strategy = std::make_unique<Strategy>();
+  template <class Strategy, class... Args>
+  Strategy& Add(Args&&... args) {
+    auto strategy = std::make_unique<Strategy>(std::forward<Args>(args)...);
     Strategy& added = *strategy;
     menus_.push_back(std::move(strategy));
     return added;
@@ -85,7 +85,7 @@ class Autoplay {
   std::vector<std::unique_ptr<IMenuStrategy>> menus_;
   std::map<Orvanta::EOperationType, std::unique_ptr<IStageStrategy>> stages_;
   const HospitalUpgradeStrategy* upgrades_ = nullptr;  // in the hospital mode only
-  const NewToolStrategy* newTools_ = nullptr;
+  const NewToolPopupStrategy* newTools_ = nullptr;
 
   std::optional<PlayedLevel> level_;
   std::vector<LevelRecord> levels_;
