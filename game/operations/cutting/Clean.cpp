@@ -90,22 +90,13 @@ bool Clean::OnInitialised(Fruit&) {
 
 void Clean::ListenToCoton() {
   OperationTools::CotonController* cotton = coton.Get();
-  if (!cotton || listensToCoton) return;
-  cotton->onMove.Add(this, &Clean::TryToClean);
-  cotton->onTouchBegin.Add(this, &Clean::OnTouchBegin);
-  cotton->onTouchEnded.Add(this, &Clean::OnTouchEnded);
-  listensToCoton = true;
+  if (!cotton || !toolEvents.Empty()) return;
+  toolEvents.Listen(*cotton, cotton->onMove, this, &Clean::TryToClean);
+  toolEvents.Listen(*cotton, cotton->onTouchBegin, this, &Clean::OnTouchBegin);
+  toolEvents.Listen(*cotton, cotton->onTouchEnded, this, &Clean::OnTouchEnded);
 }
 
-void Clean::StopListeningToCoton() {
-  if (!listensToCoton) return;
-  listensToCoton = false;
-  OperationTools::CotonController* cotton = coton.Get();
-  if (!cotton) return;
-  cotton->onMove.Remove(this, &Clean::TryToClean);
-  cotton->onTouchBegin.Remove(this, &Clean::OnTouchBegin);
-  cotton->onTouchEnded.Remove(this, &Clean::OnTouchEnded);
-}
+void Clean::StopListeningToCoton() { toolEvents.Clear(); }
 
 void Clean::OnTouchBegin() {
   isStarted = true;

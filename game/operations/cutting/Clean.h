@@ -3,6 +3,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Subscriptions.h"
 #include "engine/core/Transform.h"
 #include "game/level/Level.h"
 #include "game/level/Operation.h"
@@ -63,7 +64,7 @@ class Clean : public Operation {
   engine::Ref<OperationTools::CotonController> coton;
   int maxSolidA = 0;
   int lastSolidA = 0;
-  bool listensToCoton = false;
+  engine::Subscriptions toolEvents;  // its handlers on the tool's events while it plays
   bool listensForLevelLoad = false;
 };
 

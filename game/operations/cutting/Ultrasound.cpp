@@ -58,20 +58,12 @@ bool Ultrasound::OnInitialised(Fruit&) {
 
 void Ultrasound::ListenToProbe() {
   OperationTools::UltrasoundController* probe = ultrasound.Get();
-  if (!probe || listensToProbe) return;
-  probe->onTouchBegin.Add(this, &Ultrasound::OnTouchBegin);
-  probe->onTouchEnded.Add(this, &Ultrasound::OnTouchEnded);
-  listensToProbe = true;
+  if (!probe || !toolEvents.Empty()) return;
+  toolEvents.Listen(*probe, probe->onTouchBegin, this, &Ultrasound::OnTouchBegin);
+  toolEvents.Listen(*probe, probe->onTouchEnded, this, &Ultrasound::OnTouchEnded);
 }
 
-void Ultrasound::StopListeningToProbe() {
-  if (!listensToProbe) return;
-  listensToProbe = false;
-  OperationTools::UltrasoundController* probe = ultrasound.Get();
-  if (!probe) return;
-  probe->onTouchBegin.Remove(this, &Ultrasound::OnTouchBegin);
-  probe->onTouchEnded.Remove(this, &Ultrasound::OnTouchEnded);
-}
+void Ultrasound::StopListeningToProbe() { toolEvents.Clear(); }
 
 void Ultrasound::OnTouchBegin() {
   isStarted = true;

@@ -3,6 +3,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Subscriptions.h"
 #include "engine/core/Transform.h"
 #include "game/level/Operation.h"
 
@@ -53,7 +54,7 @@ class Ultrasound : public Operation {
   void StopListeningToProbe();
 
   engine::Ref<OperationTools::UltrasoundController> ultrasound;
-  bool listensToProbe = false;
+  engine::Subscriptions toolEvents;  // its handlers on the tool's events while it plays
 };
 
 }  // namespace Orvanta

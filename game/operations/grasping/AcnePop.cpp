@@ -90,20 +90,12 @@ bool AcnePop::OnInitialised(Fruit&) {
 
 void AcnePop::ListenToHand() {
   AcneHandController* hand = handController.Get();
-  if (!hand || listensToHand) return;
-  hand->onTouchBegan.Add(this, &AcnePop::OnTouchBegan);
-  hand->onSqueeze.Add(this, &AcnePop::OnSqueeze);
-  listensToHand = true;
+  if (!hand || !toolEvents.Empty()) return;
+  toolEvents.Listen(*hand, hand->onTouchBegan, this, &AcnePop::OnTouchBegan);
+  toolEvents.Listen(*hand, hand->onSqueeze, this, &AcnePop::OnSqueeze);
 }
 
-void AcnePop::StopListeningToHand() {
-  if (!listensToHand) return;
-  listensToHand = false;
-  AcneHandController* hand = handController.Get();
-  if (!hand) return;
-  hand->onTouchBegan.Remove(this, &AcnePop::OnTouchBegan);
-  hand->onSqueeze.Remove(this, &AcnePop::OnSqueeze);
-}
+void AcnePop::StopListeningToHand() { toolEvents.Clear(); }
 
 void AcnePop::OnTouchBegan() {
   Acne* acne = GetAcne();

@@ -2,6 +2,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Subscriptions.h"
 #include "engine/core/Transform.h"
 #include "game/level/Level.h"
 #include "game/level/Operation.h"
@@ -59,7 +60,7 @@ class AcnePop : public Operation {
   engine::Ref<AcneHandController> handController;
   float lastHapticTime = -1e9f;
   bool popped = false;
-  bool listensToHand = false;
+  engine::Subscriptions toolEvents;  // its handlers on the tool's events while it plays
   bool listensForLevelLoad = false;
   engine::RoutineHandle completeTimer;
 };

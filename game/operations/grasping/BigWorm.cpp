@@ -62,24 +62,14 @@ bool BigWorm::OnInitialised(Fruit& fruit) {
 
 void BigWorm::ListenToTweezers() {
   OperationTools::TweezersController* tool = tweezers.Get();
-  if (!tool || listensToTweezers) return;
-  tool->onRemoveComplete.Add(this, &BigWorm::OnRemoveComplete);
-  tool->onPlacementComplete.Add(this, &BigWorm::PlacementComplete);
-  tool->onTouchBegin.Add(this, &BigWorm::OnTouchBegan);
-  tool->onTouchEnded.Add(this, &BigWorm::OnTouchEnded);
-  listensToTweezers = true;
+  if (!tool || !toolEvents.Empty()) return;
+  toolEvents.Listen(*tool, tool->onRemoveComplete, this, &BigWorm::OnRemoveComplete);
+  toolEvents.Listen(*tool, tool->onPlacementComplete, this, &BigWorm::PlacementComplete);
+  toolEvents.Listen(*tool, tool->onTouchBegin, this, &BigWorm::OnTouchBegan);
+  toolEvents.Listen(*tool, tool->onTouchEnded, this, &BigWorm::OnTouchEnded);
 }
 
-void BigWorm::StopListeningToTweezers() {
-  if (!listensToTweezers) return;
-  listensToTweezers = false;
-  OperationTools::TweezersController* tool = tweezers.Get();
-  if (!tool) return;
-  tool->onRemoveComplete.Remove(this, &BigWorm::OnRemoveComplete);
-  tool->onPlacementComplete.Remove(this, &BigWorm::PlacementComplete);
-  tool->onTouchBegin.Remove(this, &BigWorm::OnTouchBegan);
-  tool->onTouchEnded.Remove(this, &BigWorm::OnTouchEnded);
-}
+void BigWorm::StopListeningToTweezers() { toolEvents.Clear(); }
 
 void BigWorm::OnTouchBegan() { PlayProgressAnimations(); }
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Subscriptions.h"
 #include "engine/core/Transform.h"
 #include "game/level/Operation.h"
 #include "game/operations/grasping/TweezersController.h"
@@ -53,7 +54,7 @@ class BigWorm : public Operation {
   void StopListeningToTweezers();
 
   engine::Ref<OperationTools::TweezersController> tweezers;
-  bool listensToTweezers = false;
+  engine::Subscriptions toolEvents;  // its handlers on the tool's events while it plays
   bool wormOut = false;
 };
 

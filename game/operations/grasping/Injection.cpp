@@ -87,26 +87,15 @@ void Injection::ShowPaintable(bool shown) {
 
 void Injection::ListenToSyringe() {
   OperationTools::SyringeController* tool = syringe.Get();
-  if (!tool || listensToSyringe) return;
-  tool->onReadyToInject.Add(this, &Injection::OnReadyToInject);
-  tool->onInject.Add(this, &Injection::OnInject);
-  tool->onDone.Add(this, &Injection::OnDone);
-  tool->onTouchBegin.Add(this, &Injection::OnTouchBegin);
-  tool->onTouchEnded.Add(this, &Injection::OnTouchEnded);
-  listensToSyringe = true;
+  if (!tool || !toolEvents.Empty()) return;
+  toolEvents.Listen(*tool, tool->onReadyToInject, this, &Injection::OnReadyToInject);
+  toolEvents.Listen(*tool, tool->onInject, this, &Injection::OnInject);
+  toolEvents.Listen(*tool, tool->onDone, this, &Injection::OnDone);
+  toolEvents.Listen(*tool, tool->onTouchBegin, this, &Injection::OnTouchBegin);
+  toolEvents.Listen(*tool, tool->onTouchEnded, this, &Injection::OnTouchEnded);
 }
 
-void Injection::StopListeningToSyringe() {
-  if (!listensToSyringe) return;
-  listensToSyringe = false;
-  OperationTools::SyringeController* tool = syringe.Get();
-  if (!tool) return;
-  tool->onReadyToInject.Remove(this, &Injection::OnReadyToInject);
-  tool->onInject.Remove(this, &Injection::OnInject);
-  tool->onDone.Remove(this, &Injection::OnDone);
-  tool->onTouchBegin.Remove(this, &Injection::OnTouchBegin);
-  tool->onTouchEnded.Remove(this, &Injection::OnTouchEnded);
-}
+void Injection::StopListeningToSyringe() { toolEvents.Clear(); }
 
 void Injection::OnReadyToInject(engine::Transform& point) { currentPoint = point; }
 

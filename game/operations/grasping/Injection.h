@@ -3,6 +3,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Subscriptions.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "game/level/Operation.h"
@@ -65,7 +66,7 @@ class Injection : public Operation {
   engine::Ref<engine::Transform> currentPoint;
   int pointCount = 0;
   bool isProgressAnimPlaying = false;
-  bool listensToSyringe = false;
+  engine::Subscriptions toolEvents;  // its handlers on the tool's events while it plays
 };
 
 }  // namespace Orvanta

@@ -97,20 +97,12 @@ void Vacuum::ShowWorms() {
 
 void Vacuum::ListenToVacuum() {
   OperationTools::VacuumController* tool = vacuum.Get();
-  if (!tool || listensToVacuum) return;
-  tool->onTouchBegin.Add(this, &Vacuum::OnTouchBegin);
-  tool->onTouchEnded.Add(this, &Vacuum::OnTouchEnded);
-  listensToVacuum = true;
+  if (!tool || !toolEvents.Empty()) return;
+  toolEvents.Listen(*tool, tool->onTouchBegin, this, &Vacuum::OnTouchBegin);
+  toolEvents.Listen(*tool, tool->onTouchEnded, this, &Vacuum::OnTouchEnded);
 }
 
-void Vacuum::StopListeningToVacuum() {
-  if (!listensToVacuum) return;
-  listensToVacuum = false;
-  OperationTools::VacuumController* tool = vacuum.Get();
-  if (!tool) return;
-  tool->onTouchBegin.Remove(this, &Vacuum::OnTouchBegin);
-  tool->onTouchEnded.Remove(this, &Vacuum::OnTouchEnded);
-}
+void Vacuum::StopListeningToVacuum() { toolEvents.Clear(); }
 
 void Vacuum::OnTouchBegin() {
   PlayProgressAnimations();

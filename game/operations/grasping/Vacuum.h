@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Subscriptions.h"
 #include "engine/core/Transform.h"
 #include "game/level/Operation.h"
 
@@ -61,7 +62,7 @@ class Vacuum : public Operation {
   engine::Ref<OperationTools::VacuumController> vacuum;
   std::vector<engine::Ref<engine::SceneObject>> sucking;
   engine::RoutineHandle hintCloser;
-  bool listensToVacuum = false;
+  engine::Subscriptions toolEvents;  // its handlers on the tool's events while it plays
 };
 
 }  // namespace Orvanta
