@@ -6,8 +6,8 @@
 namespace platform {
 
 RenderQualitySettings SettingsFor(ERenderQuality quality) {
-  if (quality == ERenderQuality::High) return {4, false, 2048, true};
-  return {0, true, 1024, false};
+  if (quality == ERenderQuality::High) return {4, false, 2048, true, 1};
+  return {0, true, 1024, false, 3};
 }
 
 std::string ToString(ERenderQuality quality) { return quality == ERenderQuality::High ? "high" : "low"; }

@@ -14,6 +14,9 @@ struct RenderQualitySettings {
   bool edgeSmoothing = false;  // the post-process anti-aliasing pass, where multisampling is too dear
   int shadowMapSize = 1024;
   bool softShadows = false;  // four filtered shadow lookups instead of one
+  // While casters keep moving, the shadow map is redrawn every this many frames (a first move after
+  // stillness, and a jump of the light's box, redraw it at once).
+  int shadowInterval = 1;
 };
 
 RenderQualitySettings SettingsFor(ERenderQuality quality);

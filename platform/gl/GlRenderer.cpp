@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
+#include <utility>
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Light.h"
@@ -16,6 +19,31 @@ using namespace engine;
 namespace {
 
 constexpr int kFloatsPerVertex = 12;
+
+// The scene shader's variants: each bit is one of its defines.
+enum SceneVariant : unsigned { PAINTED = 1, CUTOUT = 2, UNLIT = 4, SHADOWED = 8, SOFT_SHADOWS = 16 };
+constexpr const char* kSceneDefines[] = {"PAINTED", "CUTOUT", "UNLIT", "SHADOWED", "SOFT_SHADOWS"};
+
+std::string DefinesOf(unsigned variant) {
+  std::string defines;
+  for (unsigned bit = 0; bit < std::size(kSceneDefines); ++bit)
+    if (variant & (1u << bit)) defines += std::string("#define ") + kSceneDefines[bit] + "\n";
+  return defines;
+}
+
+// Light boxes this close (in clip units: a hundredth of the map is 0.02) cast the same shadows to the eye.
+bool NearlySame(const Mat4& a, const Mat4& b) {
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r)
+      if (std::abs(a[c][r] - b[c][r]) > 0.02f) return false;
+  return true;
+}
+
+bool HasSeeThroughTexels(const Texture& t) {
+  for (size_t i = 3; i < t.pixels.size(); i += 4)
+    if (t.pixels[i] < 255) return true;
+  return false;
+}
 
 std::shared_ptr<Texture> SoftDot() {
   auto t = std::make_shared<Texture>(64, 64, Color(1.0f, 1.0f, 1.0f, 0.0f));
@@ -102,8 +130,7 @@ Bounds CullingBounds(const Renderer& r) {
 }  // namespace
 
 GlRenderer::GlRenderer()
-    : scene_("scene", shaders::SCENE_VS, shaders::SCENE_FS),
-      depth_("depth", shaders::DEPTH_VS, shaders::DEPTH_FS),
+    : depth_("depth", shaders::DEPTH_VS, shaders::DEPTH_FS),
       quad_("quad", shaders::QUAD_VS, shaders::QUAD_FS),
       smooth_("smooth", shaders::SMOOTH_VS, shaders::SMOOTH_FS),
       white_(std::make_shared<Texture>(1, 1, Color(1.0f))),
@@ -159,7 +186,7 @@ void GlRenderer::EnsureShadowMap() {
   shadowValid_ = false;
   glGenTextures(1, &shadowTex_);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                nullptr);
   // Compared in hardware: one filtered lookup gives four depth tests.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -335,7 +362,15 @@ void GlRenderer::EndTarget() {
   glViewport(0, 0, width_, height_);
 }
 
-GLuint GlRenderer::TextureFor(const std::shared_ptr<Texture>& texture) {
+GLuint GlRenderer::TextureFor(const std::shared_ptr<Texture>& texture) { return TextureStateFor(texture).id; }
+
+void GlRenderer::UploadAndFreePixels(const std::shared_ptr<Texture>& texture) {
+  TextureStateFor(texture).onlyCopy = true;
+  texture->pixels.clear();
+  texture->pixels.shrink_to_fit();
+}
+
+GlRenderer::GpuTexture& GlRenderer::TextureStateFor(const std::shared_ptr<Texture>& texture) {
   const std::shared_ptr<Texture>& t = texture ? texture : white_;
   GpuTexture& g = textures_[t.get()];
   if (!g.tracked || g.source.lock() != t) {
@@ -343,7 +378,8 @@ GLuint GlRenderer::TextureFor(const std::shared_ptr<Texture>& texture) {
     g.tracked = true;
     g.version = 0;
   }
-  return Bind(g, *t);
+  Bind(g, *t);
+  return g;
 }
 
 GLuint GlRenderer::TextureFor(const Texture* texture) {
@@ -368,10 +404,11 @@ GLuint GlRenderer::Bind(GpuTexture& g, const Texture& t) {
       g.width = t.width;
       g.height = t.height;
       g.version = t.version;
+      g.seeThrough = true;
     }
     return g.id;
   }
-  if (g.version != t.version && t.width > 0 && t.height > 0) {
+  if (g.version != t.version && t.width > 0 && t.height > 0 && !t.pixels.empty()) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.data());
     const GLint filter = t.filterLinear ? GL_LINEAR : GL_NEAREST;
@@ -385,6 +422,7 @@ GLuint GlRenderer::Bind(GpuTexture& g, const Texture& t) {
     g.version = t.version;
     g.width = t.width;
     g.height = t.height;
+    g.seeThrough = HasSeeThroughTexels(t);
   }
   return g.id;
 }
@@ -413,12 +451,14 @@ void GlRenderer::Upload(GpuMesh& g, const Renderer& r) {
   const std::vector<Vec3>& positions = r.DrawnPositions() ? *r.DrawnPositions() : m.positions;
   const std::vector<Vec3>& normals = r.DrawnNormals() ? *r.DrawnNormals() : m.normals;
   std::vector<float> data(m.positions.size() * kFloatsPerVertex);
+  bool seeThrough = false;
   for (size_t i = 0; i < m.positions.size(); ++i) {
     float* v = &data[i * kFloatsPerVertex];
     const Vec3 p = i < positions.size() ? positions[i] : m.positions[i];
     const Vec3 n = i < normals.size() ? normals[i] : Vec3(0, 1, 0);
     const Vec2 uv = i < m.uvs.size() ? m.uvs[i] : Vec2(0.0f);
     const Color c = i < m.colors.size() ? m.colors[i] : Color(1.0f);
+    seeThrough = seeThrough || c.a < 1.0f;
     const float vals[kFloatsPerVertex] = {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a};
     std::copy(vals, vals + kFloatsPerVertex, v);
   }
@@ -441,45 +481,83 @@ void GlRenderer::Upload(GpuMesh& g, const Renderer& r) {
   }
   glBindVertexArray(0);
   g.version = r.DrawnVersion();
+  g.seeThrough = seeThrough;
 }
 
-void GlRenderer::DrawItemWith(const DrawItem& item, GlShader& shader, bool shadowPass) {
-  const Mat4& model = item.renderer->transform.LocalToWorldMatrix();
-  glUniformMatrix4fv(shader.Uniform("uModel"), 1, GL_FALSE, &model[0][0]);
-  if (!shadowPass) {
-    const Material& m = *item.material;
-    const glm::mat3 linear(model);
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-    glUniformMatrix3fv(shader.Uniform("uNormalMatrix"), 1, GL_FALSE, &normalMatrix[0][0]);
-    // A mirrored object turns its winding round; open surfaces keep both sides.
-    if (m.doubleSided) glDisable(GL_CULL_FACE);
-    else glEnable(GL_CULL_FACE);
-    glFrontFace(glm::determinant(linear) < 0.0f ? GL_CCW : GL_CW);
-    const Color color = m.GetColor(Material::COLOR);
-    glUniform4f(shader.Uniform("uColor"), color.r, color.g, color.b, color.a);
-    Color multiply = m.GetColor("_ColorMultiply", Color(1.0f));
-    if (m.HasFloat("_ColorMultiply")) multiply = Color(Vec3(m.GetFloat("_ColorMultiply")), 1.0f);
-    glUniform4f(shader.Uniform("uColorMultiply"), multiply.r, multiply.g, multiply.b, multiply.a);
-    glUniform1f(shader.Uniform("uOpacity"), Opacity(m));
-    glUniform1f(shader.Uniform("uMetallic"), m.GetFloat("_Metallic", 0.0f));
-    glUniform1f(shader.Uniform("uUnlit"), m.shader == EShader::Unlit ? 1.0f : 0.0f);
-    glUniform1f(shader.Uniform("uReceiveShadows"), item.renderer->receiveShadows ? 1.0f : 0.0f);
-    const Vec2 st = m.GetTextureScale(Material::MAIN_TEX), off = m.GetTextureOffset(Material::MAIN_TEX);
-    glUniform4f(shader.Uniform("uMainTexST"), st.x, st.y, off.x, off.y);
-    glActiveTexture(GL_TEXTURE0);
-    TextureFor(m.GetTexture(Material::MAIN_TEX));
-    glUniform1i(shader.Uniform("uMainTex"), 0);
-    const std::shared_ptr<Texture>& paint = m.GetTexture("_PaintTex");
+GlShader& GlRenderer::SceneShader(unsigned variant) {
+  SceneProgram& p = scenePrograms_[variant];
+  if (!p.shader) {
+    p.shader = std::make_unique<GlShader>("scene", shaders::SCENE_VS, shaders::SCENE_FS, DefinesOf(variant));
+    p.shader->Use();
+    glUniform1i(p.shader->Uniform("uMainTex"), 0);
+    glUniform1i(p.shader->Uniform("uPaintTex"), 1);
+    glUniform1i(p.shader->Uniform("uShadowMap"), 2);
+  }
+  GlShader& shader = *p.shader;
+  shader.Use();
+  if (p.viewValues == sceneViews_) return shader;
+  p.viewValues = sceneViews_;
+  const SceneView& v = sceneView_;
+  glUniformMatrix4fv(shader.Uniform("uViewProj"), 1, GL_FALSE, &v.viewProj[0][0]);
+  glUniformMatrix4fv(shader.Uniform("uLightViewProj"), 1, GL_FALSE, &v.lightViewProj[0][0]);
+  glUniform3f(shader.Uniform("uLightDir"), v.lightDir.x, v.lightDir.y, v.lightDir.z);
+  glUniform3f(shader.Uniform("uLightColor"), v.lightColor.x, v.lightColor.y, v.lightColor.z);
+  glUniform3f(shader.Uniform("uAmbient"), v.ambient.x, v.ambient.y, v.ambient.z);
+  glUniform3f(shader.Uniform("uCameraPos"), v.cameraPos.x, v.cameraPos.y, v.cameraPos.z);
+  glUniform1f(shader.Uniform("uRim"), v.rim);
+  glUniform1f(shader.Uniform("uShadowWeight"), v.shadowStrength);
+  return shader;
+}
+
+void GlRenderer::DrawMesh(const GpuMesh& mesh, long& triangles) {
+  glBindVertexArray(mesh.vao);
+  glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+  ++drawCalls_;
+  triangles += mesh.indexCount / 3;
+}
+
+void GlRenderer::DrawDepth(const DrawItem& item) {
+  glUniformMatrix4fv(depth_.Uniform("uModel"), 1, GL_FALSE, &item.renderer->transform.LocalToWorldMatrix()[0][0]);
+  DrawMesh(*item.mesh, shadowTriangles_);
+}
+
+void GlRenderer::DrawLit(const DrawItem& item) {
+  const Material& m = *item.material;
+  glActiveTexture(GL_TEXTURE0);
+  const bool mainSeeThrough = TextureStateFor(m.GetTexture(Material::MAIN_TEX)).seeThrough;  // binds it
+  bool seeThrough = mainSeeThrough || item.blended || item.mesh->seeThrough;
+  const std::shared_ptr<Texture>& paint = m.GetTexture("_PaintTex");
+  if (paint) {
     glActiveTexture(GL_TEXTURE1);
-    TextureFor(paint);
-    glUniform1i(shader.Uniform("uPaintTex"), 1);
-    glUniform1f(shader.Uniform("uHasPaint"), paint ? 1.0f : 0.0f);
+    seeThrough = TextureStateFor(paint).seeThrough || seeThrough;
     glActiveTexture(GL_TEXTURE0);
   }
-  glBindVertexArray(item.mesh->vao);
-  glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-  ++drawCalls_;
-  (shadowPass ? shadowTriangles_ : triangles_) += item.mesh->indexCount / 3;
+  Color multiply = m.GetColor("_ColorMultiply", Color(1.0f));
+  if (m.HasFloat("_ColorMultiply")) multiply = Color(Vec3(m.GetFloat("_ColorMultiply")), 1.0f);
+  seeThrough = seeThrough || multiply.a < 1.0f;
+  const bool unlit = m.shader == EShader::Unlit;
+  const bool shadowed = !unlit && sceneView_.shadowStrength > 0.0f && item.renderer->receiveShadows;
+  const unsigned variant = (paint ? PAINTED : 0u) | (seeThrough ? CUTOUT : 0u) | (unlit ? UNLIT : 0u) |
+                           (shadowed ? SHADOWED : 0u) | (shadowed && quality_.softShadows ? SOFT_SHADOWS : 0u);
+  GlShader& shader = SceneShader(variant);
+
+  const Mat4& model = item.renderer->transform.LocalToWorldMatrix();
+  glUniformMatrix4fv(shader.Uniform("uModel"), 1, GL_FALSE, &model[0][0]);
+  const glm::mat3 linear(model);
+  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+  glUniformMatrix3fv(shader.Uniform("uNormalMatrix"), 1, GL_FALSE, &normalMatrix[0][0]);
+  // A mirrored object turns its winding round; open surfaces keep both sides.
+  if (m.doubleSided) glDisable(GL_CULL_FACE);
+  else glEnable(GL_CULL_FACE);
+  glFrontFace(glm::determinant(linear) < 0.0f ? GL_CCW : GL_CW);
+  const Color color = m.GetColor(Material::COLOR);
+  glUniform4f(shader.Uniform("uColor"), color.r, color.g, color.b, color.a);
+  glUniform4f(shader.Uniform("uColorMultiply"), multiply.r, multiply.g, multiply.b, multiply.a);
+  glUniform1f(shader.Uniform("uOpacity"), Opacity(m));
+  glUniform1f(shader.Uniform("uMetallic"), m.GetFloat("_Metallic", 0.0f));
+  const Vec2 st = m.GetTextureScale(Material::MAIN_TEX), off = m.GetTextureOffset(Material::MAIN_TEX);
+  glUniform4f(shader.Uniform("uMainTexST"), st.x, st.y, off.x, off.y);
+  DrawMesh(*item.mesh, triangles_);
 }
 
 void GlRenderer::DrawShadowMap(const std::vector<DrawItem>& casters, const Mat4& lightViewProj) {
@@ -489,9 +567,19 @@ void GlRenderer::DrawShadowMap(const std::vector<DrawItem>& casters, const Mat4&
   state.push_back({nullptr, lightViewProj, static_cast<std::uint64_t>(shadowSize_)});
   for (const DrawItem& item : casters)
     state.push_back({item.renderer, item.renderer->transform.LocalToWorldMatrix(), item.mesh->version});
-  if (shadowValid_ && state == shadowCasters_) return;
+  const bool still = shadowValid_ && state == shadowCasters_;
+  const bool wasStill = std::exchange(shadowCastersStill_, still);
+  if (still) return;
+  // Casters that keep moving (a breathing patient) and a light box that drifts with the camera are
+  // drawn again only every few frames, the map read with the box it was drawn with meanwhile; the
+  // first move after stillness and a jump of the box show at once.
+  const bool boxKept = shadowValid_ && state.front().version == shadowCasters_.front().version &&
+                       NearlySame(state.front().model, shadowCasters_.front().model);
+  if (boxKept && !wasStill && frame_ - shadowDrawnFrame_ < quality_.shadowInterval) return;
   shadowCasters_ = std::move(state);
   shadowValid_ = true;
+  shadowDrawnFrame_ = frame_;
+  lightViewProj_ = lightViewProj;
   ++shadowPasses_;
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
@@ -507,7 +595,7 @@ void GlRenderer::DrawShadowMap(const std::vector<DrawItem>& casters, const Mat4&
     if (item.material->doubleSided) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
     glFrontFace(glm::determinant(glm::mat3(item.renderer->transform.LocalToWorldMatrix())) < 0.0f ? GL_CCW : GL_CW);
-    DrawItemWith(item, depth_, true);
+    DrawDepth(item);
   }
   glCullFace(GL_BACK);
   glDisable(GL_CULL_FACE);
@@ -555,10 +643,10 @@ void GlRenderer::DrawScene(World& world, const RenderView& view) {
       static const Material kDefault;
       const Material* m = r->SharedMaterial(s) ? r->SharedMaterial(s).get() : &kDefault;
       const bool clear = IsTransparent(*m);
-      if (visible) (clear ? transparent : opaque).push_back({r, m, g, depth});
+      if (visible) (clear ? transparent : opaque).push_back({r, m, g, depth, clear});
       // One depth draw per caster: its materials share the mesh.
       if (castsOnce && !clear) {
-        casters.push_back({r, m, g, depth});
+        casters.push_back({r, m, g, depth, false});
         castsOnce = false;
       }
     }
@@ -574,25 +662,20 @@ void GlRenderer::DrawScene(World& world, const RenderView& view) {
   });
 
   if (shadows) {
-    lightViewProj_ = lightViewProj;
     DrawShadowMap(casters, lightViewProj);
   }
 
-  scene_.Use();
-  const Mat4 viewProj = view.projection * view.view;
-  glUniformMatrix4fv(scene_.Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
-  glUniformMatrix4fv(scene_.Uniform("uLightViewProj"), 1, GL_FALSE, &lightViewProj_[0][0]);
-  glUniform3f(scene_.Uniform("uLightDir"), lightDir.x, lightDir.y, lightDir.z);
-  glUniform3f(scene_.Uniform("uLightColor"), lightColor.r, lightColor.g, lightColor.b);
-  glUniform3f(scene_.Uniform("uAmbient"), settings.ambientColor.r, settings.ambientColor.g, settings.ambientColor.b);
-  glUniform3f(scene_.Uniform("uCameraPos"), view.position.x, view.position.y, view.position.z);
-  glUniform1f(scene_.Uniform("uRim"), settings.rimStrength);
-  glUniform1f(scene_.Uniform("uShadowOn"), shadows ? 1.0f : 0.0f);
-  glUniform1f(scene_.Uniform("uShadowStrength"), sun ? sun->shadowStrength : 0.0f);
-  glUniform1f(scene_.Uniform("uSoftShadows"), quality_.softShadows ? 1.0f : 0.0f);
+  ++sceneViews_;
+  sceneView_ = SceneView{view.projection * view.view,
+                         lightViewProj_,
+                         lightDir,
+                         Vec3(lightColor.r, lightColor.g, lightColor.b),
+                         Vec3(settings.ambientColor.r, settings.ambientColor.g, settings.ambientColor.b),
+                         view.position,
+                         settings.rimStrength,
+                         shadows && sun ? sun->shadowStrength : 0.0f};
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  glUniform1i(scene_.Uniform("uShadowMap"), 2);
   glActiveTexture(GL_TEXTURE0);
 
   glEnable(GL_DEPTH_TEST);
@@ -602,11 +685,11 @@ void GlRenderer::DrawScene(World& world, const RenderView& view) {
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  for (const DrawItem& item : opaque) DrawItemWith(item, scene_, false);
+  for (const DrawItem& item : opaque) DrawLit(item);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (const DrawItem& item : transparent) DrawItemWith(item, scene_, false);
+  for (const DrawItem& item : transparent) DrawLit(item);
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CW);
   DrawParticles(world, view);
@@ -728,7 +811,8 @@ void GlRenderer::CollectGarbage() {
     }
   }
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if ((it->second.tracked && it->second.source.expired()) || frame_ - it->second.lastUsed > 120) {
+    const bool unused = frame_ - it->second.lastUsed > 120 && !it->second.onlyCopy;
+    if ((it->second.tracked && it->second.source.expired()) || unused) {
       glDeleteTextures(1, &it->second.id);
       it = textures_.erase(it);
     } else {

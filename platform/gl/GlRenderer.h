@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -63,6 +64,9 @@ class GlRenderer {
   void DrawWorldQuads(const std::vector<QuadVertex>& vertices, const engine::Texture* texture, bool alphaOnly,
                       const engine::Mat4& viewProj);
   GLuint TextureFor(const std::shared_ptr<engine::Texture>& texture);
+  // Uploads a texture nothing changes again (the font's atlas) and frees its pixels in memory; the
+  // GPU's copy stays while the texture lives.
+  void UploadAndFreePixels(const std::shared_ptr<engine::Texture>& texture);
   // For textures known only by address (the UI's sprites): reused while the size matches.
   GLuint TextureFor(const engine::Texture* texture);
   // RGBA rows from top to bottom, the way image files store them.
@@ -82,6 +86,7 @@ class GlRenderer {
     GLsizei indexCount = 0;
     std::uint64_t version = 0;
     long lastUsed = 0;
+    bool seeThrough = false;  // some vertex colour is not fully opaque
   };
   struct GpuTexture {
     std::weak_ptr<engine::Texture> source;
@@ -90,6 +95,8 @@ class GlRenderer {
     GLuint id = 0;
     std::uint64_t version = 0;
     long lastUsed = 0;
+    bool seeThrough = false;  // some texel is not fully opaque (or, for a camera's target, may not be)
+    bool onlyCopy = false;    // the texture's pixels were freed: this is the one copy left
   };
   struct GpuTarget {
     std::weak_ptr<engine::Texture> source;
@@ -101,6 +108,7 @@ class GlRenderer {
     const engine::Material* material;
     GpuMesh* mesh;
     float depth;
+    bool blended;
   };
   // What the shadow map was drawn from: redrawn only when the light's box or a caster changes.
   struct CasterState {
@@ -108,6 +116,18 @@ class GlRenderer {
     engine::Mat4 model;
     std::uint64_t version;
     bool operator==(const CasterState&) const = default;
+  };
+  // A variant of the scene shader and the DrawScene call whose view values it was last given.
+  struct SceneProgram {
+    std::unique_ptr<GlShader> shader;
+    long viewValues = -1;
+  };
+  // What every draw of a view shares.
+  struct SceneView {
+    engine::Mat4 viewProj{1.0f}, lightViewProj{1.0f};
+    engine::Vec3 lightDir{0.0f}, lightColor{1.0f}, ambient{0.0f}, cameraPos{0.0f};
+    float rim = 0.0f;
+    float shadowStrength = 0.0f;  // 0: no shadows in this view
   };
   // The frame's scene before it reaches the screen: multisampled renderbuffers, or a colour texture
   // for the smoothing pass.
@@ -120,7 +140,10 @@ class GlRenderer {
 
   GpuMesh* MeshFor(const engine::Renderer& r);
   void Upload(GpuMesh& g, const engine::Renderer& r);
-  void DrawItemWith(const DrawItem& item, GlShader& shader, bool shadowPass);
+  void DrawDepth(const DrawItem& item);
+  void DrawLit(const DrawItem& item);
+  void DrawMesh(const GpuMesh& mesh, long& triangles);
+  GlShader& SceneShader(unsigned variant);
   void DrawParticles(engine::World& world, const RenderView& view);
   void DrawQuads(const std::vector<QuadVertex>& vertices, const engine::Texture* texture, bool alphaOnly,
                  const engine::Mat4& viewProj);
@@ -129,9 +152,13 @@ class GlRenderer {
   void EnsureSceneTarget();
   void ReleaseSceneTarget();
   void DrawShadowMap(const std::vector<DrawItem>& casters, const engine::Mat4& lightViewProj);
+  GpuTexture& TextureStateFor(const std::shared_ptr<engine::Texture>& texture);
   GLuint Bind(GpuTexture& g, const engine::Texture& t);
 
-  GlShader scene_, depth_, quad_, smooth_;
+  GlShader depth_, quad_, smooth_;
+  std::array<SceneProgram, 32> scenePrograms_;
+  SceneView sceneView_;
+  long sceneViews_ = 0;  // DrawScene calls so far
   RenderQualitySettings quality_ = SettingsFor(ERenderQuality::High);
   SceneTarget sceneTarget_;
   GLuint screenFbo_ = 0;  // where this frame's scene goes: the scene target, or the screen
@@ -139,6 +166,8 @@ class GlRenderer {
   GLsync previousFrame_ = nullptr;
   std::vector<CasterState> shadowCasters_;
   bool shadowValid_ = false;
+  bool shadowCastersStill_ = true;  // the last look found the casters as drawn
+  long shadowDrawnFrame_ = 0;
   std::unordered_map<const void*, GpuMesh> meshes_;
   std::unordered_map<const engine::Texture*, GpuTexture> textures_;
   std::shared_ptr<engine::Texture> white_;

@@ -7,11 +7,15 @@
 namespace platform {
 
 namespace {
+#ifdef __EMSCRIPTEN__
+const char* const kHeader = "#version 300 es\n";
+#else
 // Desktop GLSL 3.30 accepts (and ignores) the precision statements the ES bodies carry.
 const char* const kHeader = "#version 330 core\n";
+#endif
 
-GLuint Compile(GLenum kind, std::string_view name, std::string_view body) {
-  const std::string source = std::string(kHeader) + std::string(body);
+GLuint Compile(GLenum kind, std::string_view name, std::string_view defines, std::string_view body) {
+  const std::string source = std::string(kHeader) + std::string(defines) + std::string(body);
   const GLuint s = glCreateShader(kind);
   const char* text = source.c_str();
   glShaderSource(s, 1, &text, nullptr);
@@ -28,9 +32,10 @@ GLuint Compile(GLenum kind, std::string_view name, std::string_view body) {
 }
 }  // namespace
 
-GlShader::GlShader(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody) {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, name, vertexBody);
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, name, fragmentBody);
+GlShader::GlShader(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody,
+                   std::string_view defines) {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, name, defines, vertexBody);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, name, defines, fragmentBody);
   program_ = glCreateProgram();
   glAttachShader(program_, vs);
   glAttachShader(program_, fs);

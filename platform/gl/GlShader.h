@@ -8,11 +8,12 @@
 namespace platform {
 
 // A linked program with cached uniform locations. Sources are written within GLSL ES 3.00 and get
-// the desktop or ES header prepended.
+// the desktop or ES header prepended, then the variant's defines ("#define PAINTED\n...").
 class GlShader {
  public:
   GlShader() = default;
-  GlShader(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody);
+  GlShader(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody,
+           std::string_view defines = {});
   ~GlShader();
   GlShader(const GlShader&) = delete;
   GlShader& operator=(const GlShader&) = delete;

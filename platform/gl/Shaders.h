@@ -31,6 +31,11 @@ void main() {
 }
 )";
 
+// The scene's fragment shader comes in variants chosen per draw by defines: a software rasteriser
+// runs both sides of every branch, so a surface pays only for what it uses. PAINTED: a paint texture
+// multiplies the colour; CUTOUT: see-through texels are dropped (opaque draws leave it out so that
+// hidden pixels fail the depth test before they are shaded); UNLIT: the colour as it is; SHADOWED and
+// SOFT_SHADOWS: one or four filtered shadow lookups.
 inline constexpr const char* SCENE_FS = R"(
 precision highp float;
 in vec3 vWorldPos;
@@ -45,51 +50,54 @@ uniform vec4 uColorMultiply;
 uniform float uOpacity;
 uniform sampler2D uMainTex;
 uniform sampler2D uPaintTex;
-uniform float uHasPaint;
 uniform highp sampler2DShadow uShadowMap;
-uniform float uShadowOn;
-uniform float uShadowStrength;
-uniform float uSoftShadows;
-uniform float uReceiveShadows;
+uniform float uShadowWeight;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
 uniform float uMetallic;
 uniform float uRim;
-uniform float uUnlit;
 
 // The map compares in hardware with filtering: one lookup blends four depth tests; the soft kind
 // takes four such lookups around the point.
 float ShadowFactor(vec3 n) {
   vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = 0.0008 + 0.0025 * (1.0 - clamp(dot(n, uLightDir), 0.0, 1.0));
   vec3 q = vec3(p.xy, p.z - bias);
-  if (uSoftShadows < 0.5) return texture(uShadowMap, q);
+#ifdef SOFT_SHADOWS
   vec2 t = 0.75 / vec2(textureSize(uShadowMap, 0));
-  return 0.25 * (texture(uShadowMap, q + vec3(-t.x, -t.y, 0.0)) + texture(uShadowMap, q + vec3(t.x, -t.y, 0.0)) +
-                 texture(uShadowMap, q + vec3(-t.x, t.y, 0.0)) + texture(uShadowMap, q + vec3(t.x, t.y, 0.0)));
+  float lit = 0.25 * (texture(uShadowMap, q + vec3(-t.x, -t.y, 0.0)) + texture(uShadowMap, q + vec3(t.x, -t.y, 0.0)) +
+                      texture(uShadowMap, q + vec3(-t.x, t.y, 0.0)) + texture(uShadowMap, q + vec3(t.x, t.y, 0.0)));
+#else
+  float lit = texture(uShadowMap, q);
+#endif
+  bool outside = p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0;
+  return outside ? 1.0 : lit;
 }
 
 void main() {
   vec4 albedo = texture(uMainTex, vUv) * uColor * vColor * uColorMultiply;
-  if (uHasPaint > 0.5) {
-    vec4 paint = texture(uPaintTex, vUvRaw);
-    albedo.rgb *= paint.rgb;
-    albedo.a *= paint.a;
-  }
+#ifdef PAINTED
+  vec4 paint = texture(uPaintTex, vUvRaw);
+  albedo.rgb *= paint.rgb;
+  albedo.a *= paint.a;
+#endif
   float alpha = albedo.a * uOpacity;
+#ifdef CUTOUT
   if (alpha < 0.004) discard;
-  if (uUnlit > 0.5) {
-    fragColor = vec4(albedo.rgb, alpha);
-    return;
-  }
+#endif
+#ifdef UNLIT
+  fragColor = vec4(albedo.rgb, alpha);
+#else
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   float ndl = dot(n, uLightDir);
-  float shadowWeight = uShadowOn * uShadowStrength * uReceiveShadows;
-  float shadow = shadowWeight > 0.0 ? mix(1.0, ShadowFactor(n), shadowWeight) : 1.0;
+#ifdef SHADOWED
+  float shadow = mix(1.0, ShadowFactor(n), uShadowWeight);
+#else
+  float shadow = 1.0;
+#endif
   // Soft toon: a wide smooth step between the lit side and the ambient-coloured shaded side.
   float band = smoothstep(-0.05, 0.35, ndl) * shadow;
   vec3 color = albedo.rgb * mix(uAmbient, uLightColor, band);
@@ -100,6 +108,7 @@ void main() {
   float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * uRim;
   // The rim takes some of the surface's own colour, so dark surfaces do not wash out to pink or grey.
   fragColor = vec4(color + specular * uLightColor + rim * mix(vec3(1.0), albedo.rgb, 0.5) * uLightColor, alpha);
+#endif
 }
 )";
 

@@ -27,6 +27,7 @@ UiPainter::UiPainter(GlRenderer& renderer) : renderer_(renderer), white_(std::ma
   try {
     font_ = std::make_unique<GlFont>(path);
     list_.SetMeasurer(font_.get());
+    renderer_.UploadAndFreePixels(font_->Atlas());
   } catch (const std::exception& e) {
     Log::Warning(std::string("Text falls back to boxes: ") + e.what());
   }

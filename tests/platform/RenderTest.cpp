@@ -177,6 +177,57 @@ TEST_F(RenderTest, ShadowMapIsRedrawnOnlyWhenSomethingChanges) {
   }
 }
 
+// At low quality casters that keep moving redraw the map every few frames; the first move after
+// stillness and the last pose of a move still show.
+TEST_F(RenderTest, MovingCastersRedrawTheShadowMapAtTheQualitysInterval) {
+  struct Case {
+    platform::ERenderQuality quality;
+    std::vector<int> passes;  // after a first frame and a still one: six frames of moving, then stillness
+  };
+  const std::vector<Case> cases{
+      {platform::ERenderQuality::Low, {1, 0, 1, 0, 0, 1, 0, 0, 1, 0}},
+      {platform::ERenderQuality::High, {1, 0, 1, 1, 1, 1, 1, 1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    Open(270, 480, c.quality);
+    BuildStage();
+    MeshRenderer& ball = Add("Ball", content::MeshFactory::Sphere(0.5f), Color(0.9f, 0.1f, 0.1f, 1.0f));
+    ball.transform.SetPosition(Vec3(0, 1, 0));
+    for (size_t frame = 0; frame < c.passes.size(); ++frame) {
+      if (frame >= 2 && frame < 8) ball.transform.SetPosition(Vec3(0.05f * static_cast<float>(frame), 1, 0));
+      world->Step();
+      EXPECT_EQ(device->Renderer().ShadowPassesLastFrame(), c.passes[frame])
+          << platform::ToString(c.quality) << " frame " << frame;
+    }
+  }
+}
+
+// A surface whose texture has see-through texels drops them, opaque or blended.
+TEST_F(RenderTest, SeeThroughTexelsOfASurfaceLeaveHoles) {
+  struct Case {
+    float opacity;
+    int brightSum;  // the texture's white half over the black background
+  };
+  for (const Case c : {Case{1.0f, 600}, Case{0.5f, 300}}) {
+    TearDown();
+    Open(270, 480);
+    BuildStage();
+    Camera::Main(*world)->clearColor = Color(0.0f, 0.0f, 0.0f, 1.0f);
+    auto halfClear = std::make_shared<Texture>(2, 1, Color(1.0f));
+    halfClear->SetPixel(0, 0, Color(1.0f, 1.0f, 1.0f, 0.0f));
+    halfClear->filterLinear = false;
+    Material& m = floor->GetMaterial();
+    m.shader = EShader::Unlit;
+    m.SetTexture(Material::MAIN_TEX, halfClear);
+    m.SetFloat("_Opacity", c.opacity);
+    world->Step();
+    const int left = Pixel(Project(Vec3(-2.5f, 0, 0))).Sum(), right = Pixel(Project(Vec3(2.5f, 0, 0))).Sum();
+    EXPECT_LT(std::min(left, right), 30) << c.opacity;
+    EXPECT_GT(std::max(left, right), c.brightSum) << c.opacity;
+  }
+}
+
 TEST_F(RenderTest, BlendShapeChangeMovesTheSilhouette) {
   Open(270, 480);
   BuildStage();
