@@ -14,3 +14,6 @@ else
   grep -vE '^ *Start +[0-9]+:|Passed +[0-9.]+ sec$' "$log"
   exit 1
 fi
+# The browser build's end-to-end test, when that build is present (scripts/build-web makes it).
+cd ../..
+if [ -f build/web/index.html ]; then ./scripts/test-web; fi

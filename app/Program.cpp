@@ -6,6 +6,7 @@
 #include <future>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #ifdef __GLIBC__
@@ -17,6 +18,7 @@
 #include "content/game/PatientFactory.h"
 #include "content/operations/OperationBinders.h"
 #include "engine/app/Application.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/StartupTimings.h"
@@ -70,12 +72,42 @@ std::unique_ptr<platform::Platform> CreatePlatform(const platform::PlatformOptio
 }
 }  // namespace
 
+// What one run holds, in the order it is made; it goes in the reverse order.
+struct Program::Session {
+  std::string dataDir;
+  unsigned long long seed = 0;
+  std::shared_future<content::PatientFactory::PatientTemplates> patients;
+  std::unique_ptr<platform::Platform> device;
+  std::optional<engine::World> world;
+  std::optional<engine::OfflineAnalytics> analytics;
+  std::unique_ptr<Autoplay> bot;
+  std::chrono::steady_clock::time_point last;
+  int frame = 0;
+};
+
+Program::Program(const CommandLine& options) : options_(options) {}
+
+Program::~Program() = default;
+
 int Program::Run() {
+  if (Start())
+    while (Step()) {
+    }
+  return Finish();
+}
+
+bool Program::Start() {
   const bool timings = options_.timings || std::getenv("ORCHARD_TIMINGS");
   engine::StartupTimings::Enable(timings);
   engine::StartupTimings::Begin();
-  if (!options_.screenshot.empty() && !ScreenshotFolderExists(options_.screenshot)) return BAD_OPTIONS;
-  const std::string dataDir = options_.dataDir.empty() ? engine::SettingsStore::DefaultDataDir() : options_.dataDir;
+  if (!options_.screenshot.empty() && !ScreenshotFolderExists(options_.screenshot)) {
+    exitCode_ = BAD_OPTIONS;
+    return false;
+  }
+  session_ = std::make_unique<Session>();
+  Session& s = *session_;
+  s.dataDir = options_.dataDir.empty() ? engine::SettingsStore::DefaultDataDir() : options_.dataDir;
+  const std::string& dataDir = s.dataDir;
   // A folder that cannot be made or written still lets the game play; the store says what it cannot save.
   std::error_code folderError;
   std::filesystem::create_directories(dataDir, folderError);
@@ -84,9 +116,9 @@ int Program::Run() {
   if (!options_.logFile.empty()) engine::Log::OpenFile(options_.logFile);
   engine::SettingsStore::OpenOrKeepInMemory(dataDir);
   if (!options_.assetsDir.empty()) engine::Resources::SetRoot(options_.assetsDir);
-  const unsigned long long seed = options_.seed.value_or(
+  s.seed = options_.seed.value_or(
       static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  engine::Random::Seed(seed);
+  engine::Random::Seed(s.seed);
 
   platform::PlatformOptions po;
   po.headless = options_.headless;
@@ -95,76 +127,93 @@ int Program::Run() {
   po.windowWidth = options_.windowWidth;
   po.windowHeight = options_.windowHeight;
   po.quality = options_.quality;
-  // The patients' checks, the dearest part of building the scene, run while the device starts.
+  // The patients' checks, the dearest part of building the scene, run while the device starts
   content::OperationBinders::RegisterAll();
   engine::Resources::Root();  // settled before two threads read it
-  const std::shared_future<content::PatientFactory::PatientTemplates> patients =
-      std::async(std::launch::async, &content::PatientFactory::ReadPatients).share();
-  std::unique_ptr<platform::Platform> device = CreatePlatform(po);
+  s.patients = std::async(std::launch::async, &content::PatientFactory::ReadPatients).share();
+  s.device = makeDevice ? makeDevice(po) : CreatePlatform(po);
   engine::StartupTimings::Mark("data folder, settings and device");
 
-  int exitCode = 0;
-  {
-    engine::World world;
-    world.useFixedDelta = options_.fixedDt.has_value() || options_.headless;
-    world.fixedDelta = static_cast<float>(options_.fixedDt.value_or(1.0 / 60.0));
-    device->Attach(world);
+  engine::World& world = s.world.emplace();
+  world.useFixedDelta = options_.fixedDt.has_value() || options_.headless;
+  world.fixedDelta = static_cast<float>(options_.fixedDt.value_or(1.0 / 60.0));
+  s.device->Attach(world);
 
-    // The offline publisher kit: analytics with A/B groups and remote variables, and in-game ads.
-    engine::OfflineAnalytics analytics(dataDir, engine::SettingsStore::Instance());
-    analytics.LoadConfiguration();
-    for (const auto& [test, group] : options_.abOverrides) analytics.OverrideAbGroup(test, group);
-    for (const auto& [name, value] : options_.remoteOverrides) analytics.OverrideRemoteVariable(name, value);
-    engine::Publisher::SetAnalytics(&analytics);
-    engine::OfflineAds& ads = world.Service<engine::OfflineAds>();
-    const engine::JsonReader config = engine::Resources::Read("Config/game");
-    if (config.Has("offlineAds")) ads.settings = engine::OfflineAdsSettings::FromJson(config.Object("offlineAds"));
-    engine::Publisher::SetAds(&ads);
-    content::GameScene::Options scene;
-    scene.patients = patients;
-    scene.debugMenu = scene.debugMenu || options_.debugMenu;
-    world.sceneBuilder = [scene](engine::World& w) { content::GameScene::Build(w, scene); };
-    engine::StartupTimings::Mark("publisher kit");
-    world.ReloadScene();
-    ReturnStartupScratch();
+  // The offline publisher kit: analytics with A/B groups and remote variables, and in-game ads.
+  engine::OfflineAnalytics& analytics = s.analytics.emplace(dataDir, engine::SettingsStore::Instance());
+  analytics.LoadConfiguration();
+  for (const auto& [test, group] : options_.abOverrides) analytics.OverrideAbGroup(test, group);
+  for (const auto& [name, value] : options_.remoteOverrides) analytics.OverrideRemoteVariable(name, value);
+  engine::Publisher::SetAnalytics(&analytics);
+  engine::OfflineAds& ads = world.Service<engine::OfflineAds>();
+  const engine::JsonReader config = engine::Resources::Read("Config/game");
+  if (config.Has("offlineAds")) ads.settings = engine::OfflineAdsSettings::FromJson(config.Object("offlineAds"));
+  engine::Publisher::SetAds(&ads);
+  content::GameScene::Options scene;
+  scene.patients = s.patients;
+  scene.debugMenu = scene.debugMenu || options_.debugMenu;
+  world.sceneBuilder = [scene](engine::World& w) { content::GameScene::Build(w, scene); };
+  engine::StartupTimings::Mark("publisher kit");
+  world.ReloadScene();
+  ReturnStartupScratch();
 
-    std::unique_ptr<Autoplay> bot;
-    if (options_.autoplay) {
-      AutoplaySettings settings;
-      settings.mode = ParseAutoplayMode(options_.autoplayMode).value_or(EAutoplayMode::Plain);
-      settings.levels = options_.levels;
-      settings.seed = seed;
-      bot = std::make_unique<Autoplay>(world, settings, std::cout, std::cerr);
-    }
-
-    auto last = std::chrono::steady_clock::now();
-    for (int frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
-      if (!device->PumpEvents(world)) break;
-      if (bot) bot->BeforeFrame();
-      if (!options_.screenshot.empty() && frame == options_.frames - 1) device->CaptureNextFrame(options_.screenshot);
-      const auto now = std::chrono::steady_clock::now();
-      world.Step(std::chrono::duration<double>(now - last).count());
-      last = now;
-      if (frame == 0) {
-        engine::StartupTimings::Mark("first frame");
-        ReturnStartupScratch();
-      }
-      if (bot && bot->IsFinished()) break;
-      // Headless with no frame limit and no bot: nothing to wait for.
-      if (options_.frames < 0 && !device->HasRenderer() && !bot) break;
-      if (world.FindService<engine::Application>() && world.FindService<engine::Application>()->QuitRequested()) break;
-      CapFrameRate(world, now);
-    }
-    if (bot) {
-      bot->PrintSummary();
-      if (bot->HasFailed()) exitCode = AUTOPLAY_FAILED;
-    }
-    device->Detach();
-    engine::Publisher::SetAds(nullptr);
-    engine::Publisher::SetAnalytics(nullptr);
+  if (options_.autoplay) {
+    AutoplaySettings settings;
+    settings.mode = ParseAutoplayMode(options_.autoplayMode).value_or(EAutoplayMode::Plain);
+    settings.levels = options_.levels;
+    settings.seed = s.seed;
+    s.bot = std::make_unique<Autoplay>(world, settings, std::cout, std::cerr);
   }
+  s.last = std::chrono::steady_clock::now();
+  return options_.frames != 0;
+}
+
+bool Program::Step() {
+  Session& s = *session_;
+  engine::World& world = *s.world;
+  if (!s.device->PumpEvents(world)) return false;
+  // Out of sight nothing is stepped or drawn: the loop sleeps until the device has news.
+  if (const engine::Application* app = world.FindService<engine::Application>(); app && app->InBackground()) {
+    if (!pacedByHost) s.device->WaitForEvents();
+    s.last = std::chrono::steady_clock::now();  // the time away is no frame's time
+    return true;
+  }
+  const int frame = s.frame++;
+  if (s.bot) s.bot->BeforeFrame();
+  if (!options_.screenshot.empty() && frame == options_.frames - 1) s.device->CaptureNextFrame(options_.screenshot);
+  const auto now = std::chrono::steady_clock::now();
+  world.Step(std::chrono::duration<double>(now - s.last).count());
+  s.last = now;
+  if (frame == 0) {
+    engine::StartupTimings::Mark("first frame");
+    ReturnStartupScratch();
+  }
+  if (s.bot && s.bot->IsFinished()) return false;
+  // Headless with no frame limit and no bot: nothing to wait for.
+  if (options_.frames < 0 && !s.device->HasRenderer() && !s.bot) return false;
+  if (world.FindService<engine::Application>() && world.FindService<engine::Application>()->QuitRequested())
+    return false;
+  if (!pacedByHost) CapFrameRate(world, now);
+  return options_.frames < 0 || s.frame < options_.frames;
+}
+
+int Program::Finish() {
+  if (!session_) return exitCode_;
+  Session& s = *session_;
+  if (s.bot) {
+    s.bot->PrintSummary();
+    if (s.bot->HasFailed()) exitCode_ = AUTOPLAY_FAILED;
+  }
+  if (s.world) engine::Log::Debug(s.world->Service<engine::AudioSystem>().mixer.PlaySummary());
+  s.device->Detach();
+  engine::Publisher::SetAds(nullptr);
+  engine::Publisher::SetAnalytics(nullptr);
+  s.bot.reset();
+  s.analytics.reset();
+  s.world.reset();
   engine::Log::CloseFile();
-  return exitCode;
+  session_.reset();
+  return exitCode_;
 }
 
 }  // namespace app

@@ -25,6 +25,9 @@ class Platform {
   virtual void Attach(engine::World& world) = 0;
   // Feeds this frame's device events into the world's input; false once the player closed the window.
   virtual bool PumpEvents(engine::World& world) = 0;
+  // Sleeps until the device has an event (or a short while has passed): the loop's wait while the
+  // app is in the background.
+  virtual void WaitForEvents() {}
   // Asks for the next rendered frame to be written as PNG.
   virtual void CaptureNextFrame(const std::string& path) = 0;
   virtual bool HasRenderer() const = 0;

@@ -45,9 +45,15 @@ SdlPlatform::SdlPlatform(const PlatformOptions& options) : options_(options) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
+#ifdef __EMSCRIPTEN__
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);  // WebGL2
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   // The window itself is never multisampled: the renderer multisamples its own scene target when
@@ -95,11 +101,14 @@ void SdlPlatform::Attach(World& world) {
       SDL_GameControllerRumble(controller_, impact == EImpact::Heavy ? 0xC000 : 0x6000,
                                impact == EImpact::Heavy ? 0xFFFF : 0x8000, impact == EImpact::Heavy ? 60 : 30);
   });
+  Haptics::Instance().SetDevicePresent(controller_ != nullptr);
 }
 
 void SdlPlatform::OpenAudio(World& world) {
-  // Offscreen runs have nobody listening and want sound state to follow the frames, as headless does.
-  if (options_.offscreen) return;
+  // Offscreen runs have nobody listening and want sound state to follow the frames, as headless
+  // does; one that names a sound driver is recorded, frame by frame.
+  if (options_.offscreen && !SDL_getenv("SDL_AUDIODRIVER")) return;
+  queueSound_ = options_.offscreen;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning(std::string("No sound device: ") + SDL_GetError());
     return;
@@ -110,7 +119,7 @@ void SdlPlatform::OpenAudio(World& world) {
   want.format = AUDIO_F32SYS;
   want.channels = 2;
   want.samples = 512;
-  want.callback = MixCallback;
+  want.callback = queueSound_ ? nullptr : MixCallback;
   want.userdata = &audio.mixer;
   audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (!audioDevice_) {
@@ -121,10 +130,38 @@ void SdlPlatform::OpenAudio(World& world) {
   SDL_PauseAudioDevice(audioDevice_, 0);
 }
 
+void SdlPlatform::QueueFrameSound(World& world) {
+  constexpr int RATE = 48000;
+  const double wanted = world.time.unscaledDeltaTime * RATE + queuedFrameCarry_;
+  const int frames = static_cast<int>(wanted);
+  queuedFrameCarry_ = wanted - frames;
+  if (frames <= 0) return;
+  frameSound_.resize(2 * static_cast<size_t>(frames));
+  world.Service<AudioSystem>().mixer.Mix(frameSound_.data(), frames, RATE);
+  // A device slower than the frames holds them back, so the recording never runs dry into gaps.
+  constexpr Uint32 MOST_QUEUED = RATE / 4 * 2 * sizeof(float);
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (SDL_GetQueuedAudioSize(audioDevice_) > MOST_QUEUED && std::chrono::steady_clock::now() < giveUp) SDL_Delay(1);
+  SDL_QueueAudio(audioDevice_, frameSound_.data(), static_cast<Uint32>(frameSound_.size() * sizeof(float)));
+}
+
+// A recording keeps the sound still queued at the end; the wait is bounded by what is queued
+// (a recording device may take it at a twentieth of real time).
+void SdlPlatform::DrainQueuedSound() {
+  if (!audioDevice_ || !queueSound_) return;
+  const Uint32 bytesPerSecond = 48000 * 2 * sizeof(float);
+  const auto deadline =
+      std::chrono::steady_clock::now() +
+      std::chrono::milliseconds(2000 + 20000ull * SDL_GetQueuedAudioSize(audioDevice_) / bytesPerSecond);
+  while (SDL_GetQueuedAudioSize(audioDevice_) > 0 && std::chrono::steady_clock::now() < deadline) SDL_Delay(10);
+}
+
 void SdlPlatform::Detach() {
+  DrainQueuedSound();
   if (audioDevice_) SDL_CloseAudioDevice(audioDevice_);
   audioDevice_ = 0;
   Haptics::Instance().SetDeviceSink(nullptr);
+  Haptics::Instance().SetDevicePresent(false);
 }
 
 void SdlPlatform::UpdateScreenSize(World& world) {
@@ -160,9 +197,10 @@ bool SdlPlatform::PumpEvents(World& world) {
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT: running = false; break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize(world);
-        break;
+      case SDL_WINDOWEVENT: OnWindowEvent(world, e.window.event); break;
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_DIDENTERBACKGROUND: SetInBackground(world, true); break;
+      case SDL_APP_DIDENTERFOREGROUND: SetInBackground(world, false); break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
           in.PushMouseDown(ToScreen(e.button.x, e.button.y));
@@ -202,8 +240,39 @@ bool SdlPlatform::PumpEvents(World& world) {
   return running;
 }
 
+void SdlPlatform::OnWindowEvent(World& world, unsigned char event) {
+  switch (event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(world); break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN: SetInBackground(world, true); break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN: SetInBackground(world, false); break;
+#if defined(__ANDROID__) || defined(__IPHONEOS__)
+    // On a phone a window without focus is under another app or the system's shade.
+    case SDL_WINDOWEVENT_FOCUS_LOST: SetInBackground(world, true); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: SetInBackground(world, false); break;
+#endif
+    default: break;
+  }
+}
+
+// Out of sight the sound device stops asking for samples, so nothing wakes the process for it.
+void SdlPlatform::SetInBackground(World& world, bool inBackground) {
+  Application& application = world.Service<Application>();
+  if (application.InBackground() == inBackground) return;
+  if (audioDevice_) SDL_PauseAudioDevice(audioDevice_, inBackground ? 1 : 0);
+  application.SetInBackground(inBackground);
+  Log::Debug(inBackground ? "Window out of sight: frames and sound paused" : "Window back in sight");
+}
+
+void SdlPlatform::WaitForEvents() {
+  constexpr int WAKE_MILLISECONDS = 500;  // a quit asked of a hidden window is never missed for long
+  SDL_WaitEventTimeout(nullptr, WAKE_MILLISECONDS);
+}
+
 void SdlPlatform::RenderFrame(World& world) {
   const auto start = std::chrono::steady_clock::now();
+  if (queueSound_ && audioDevice_) QueueFrameSound(world);
   RenderView view;
   Color clear;
   const bool hasView = MainView(world, drawableWidth_, drawableHeight_, view, clear);

@@ -23,6 +23,7 @@ class SdlPlatform : public Platform {
 
   void Attach(engine::World& world) override;
   bool PumpEvents(engine::World& world) override;
+  void WaitForEvents() override;
   void CaptureNextFrame(const std::string& path) override { capturePath_ = path; }
   bool HasRenderer() const override { return true; }
   void Detach() override;
@@ -37,8 +38,12 @@ class SdlPlatform : public Platform {
 
  private:
   void UpdateScreenSize(engine::World& world);
+  void OnWindowEvent(engine::World& world, unsigned char event);
+  void SetInBackground(engine::World& world, bool inBackground);
   void ToggleFullscreen();
   void OpenAudio(engine::World& world);
+  void QueueFrameSound(engine::World& world);
+  void DrainQueuedSound();
   engine::Vec2 ToScreen(int x, int y) const;
 
   PlatformOptions options_;
@@ -47,6 +52,11 @@ class SdlPlatform : public Platform {
   std::unique_ptr<GlRenderer> renderer_;
   std::unique_ptr<UiPainter> ui_;
   unsigned audioDevice_ = 0;
+  // Offscreen with a sound driver named (SDL_AUDIODRIVER=disk, to record a run): each frame queues
+  // exactly its own span of sound, so the recording follows game time as headless state does.
+  bool queueSound_ = false;
+  double queuedFrameCarry_ = 0.0;
+  std::vector<float> frameSound_;
   _SDL_GameController* controller_ = nullptr;
   std::string capturePath_;
   QualityGovernor governor_{ERenderQuality::High};
