@@ -28,6 +28,7 @@
 #include "game/operations/grasping/Birth.h"
 #include "game/operations/grasping/TweezersController.h"
 #include "game/tools/ToolManager.h"
+#include "tests/game/operations/StageTestParts.h"
 
 namespace {
 
@@ -57,15 +58,9 @@ struct Table {
     // The build copies assets/ beside the binaries.
     engine::Resources::SetRoot((std::filesystem::canonical("/proc/self/exe").parent_path() / "assets").string());
     world.fixedDelta = 1.0f / 60.0f;
-    engine::SceneObject& eye = world.CreateObject("Camera");
-    eye.tag = "MainCamera";
-    eye.transform.SetPosition(Vec3(0.0f, 2.6f, -3.2f));
-    eye.transform.LookAt(Orvanta::WasteTray::PATIENT_PLACE + Vec3(0.0f, 0.3f, 0.0f));
-    camera = &eye.AddComponent<engine::Camera>();
-    engine::SceneObject& tools = world.CreateObject("ToolManager");
-    tools.SetActive(false);
-    tools.AddComponent<Orvanta::ToolManager>().mainCamera = camera;
-    tools.SetActive(true);
+    camera = &stagetest::AddMainCamera(world, Vec3(0.0f, 2.6f, -3.2f),
+                                       Orvanta::WasteTray::PATIENT_PLACE + Vec3(0.0f, 0.3f, 0.0f));
+    stagetest::AddToolManager(world, *camera);
     parts = content::PatientBuilder::Build(world, content::PatientBuilder::Load(patient));
     parts.root->SetActive(false);
     parts.root->transform.SetPosition(Orvanta::WasteTray::PATIENT_PLACE);

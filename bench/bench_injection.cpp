@@ -21,6 +21,7 @@
 #include "game/operations/grasping/SyringeController.h"
 #include "game/tools/ToolManager.h"
 #include "game/vocabulary/Constants.h"
+#include "tests/game/operations/StageTestParts.h"
 
 namespace {
 
@@ -40,15 +41,8 @@ struct Table {
   Table() {
     Orvanta::Fruit::RegisterOperation<Orvanta::Injection>(Orvanta::EOperationType::Injection);
     world.fixedDelta = 1.0f / 60.0f;
-    engine::SceneObject& eye = world.CreateObject("Camera");
-    eye.tag = "MainCamera";
-    eye.transform.SetPosition(Vec3(0.0f, 1.8f, -2.0f));
-    eye.transform.LookAt(CENTRE);
-    camera = &eye.AddComponent<engine::Camera>();
-    engine::SceneObject& tools = world.CreateObject("ToolManager");
-    tools.SetActive(false);
-    tools.AddComponent<Orvanta::ToolManager>().mainCamera = camera;
-    tools.SetActive(true);
+    camera = &stagetest::AddMainCamera(world, Vec3(0.0f, 1.8f, -2.0f), CENTRE);
+    stagetest::AddToolManager(world, *camera);
     engine::SceneObject& tool = world.CreateObject("Syringe");
     tool.SetActive(false);
     content::SceneParts::Child(tool, "Model");

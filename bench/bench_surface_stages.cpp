@@ -22,6 +22,7 @@
 #include "game/operations/grasping/AcneHandController.h"
 #include "game/operations/grasping/AcnePop.h"
 #include "game/tools/ToolManager.h"
+#include "tests/game/operations/StageTestParts.h"
 
 namespace {
 
@@ -39,15 +40,8 @@ struct Table {
     // The build copies assets/ beside the binaries.
     engine::Resources::SetRoot((std::filesystem::canonical("/proc/self/exe").parent_path() / "assets").string());
     world.fixedDelta = 1.0f / 60.0f;
-    engine::SceneObject& eye = world.CreateObject("Camera");
-    eye.tag = "MainCamera";
-    eye.transform.SetPosition(Vec3(0.0f, 1.9f, -1.4f));
-    eye.transform.LookAt(Vec3(0.0f, 0.6f, 0.0f));
-    camera = &eye.AddComponent<engine::Camera>();
-    engine::SceneObject& tools = world.CreateObject("ToolManager");
-    tools.SetActive(false);
-    tools.AddComponent<Orvanta::ToolManager>().mainCamera = camera;
-    tools.SetActive(true);
+    camera = &stagetest::AddMainCamera(world, Vec3(0.0f, 1.9f, -1.4f), Vec3(0.0f, 0.6f, 0.0f));
+    stagetest::AddToolManager(world, *camera);
     engine::SceneObject& toolObject = world.CreateObject(tool);
     toolObject.SetActive(false);
     world.CreateObject("Model", &toolObject);
