@@ -6,6 +6,8 @@
 #include "content/game/PatientFactory.h"
 #include "content/game/PlayabilityCheck.h"
 #include "content/hospital/HospitalBuilder.h"
+#include "content/hospital/HospitalModels.h"
+#include "content/hospital/ToolTrolley.h"
 #include "content/hospital/ToolboxBuilder.h"
 #include "content/level/FruitJumpBuilder.h"
 #include "content/level/LevelEndParticles.h"
@@ -21,6 +23,8 @@
 #include "content/operations/UltrasoundBinder.h"
 #include "content/screens/ScreenBuilder.h"
 #include "content/sounds/CueLibrary.h"
+#include "content/sounds/MusicLibrary.h"
+#include "content/tools/NeedleTool.h"
 #include "content/tools/SyringeTool.h"
 #include "content/tools/ToolBuilder.h"
 #include "content/tools/VacuumTool.h"
@@ -29,6 +33,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/StartupTimings.h"
+#include "engine/haptics/HapticShake.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
@@ -51,6 +56,7 @@
 #include "game/ui/IngameMenu.h"
 #include "game/ui/LevelProgressBar.h"
 #include "game/ui/LevelProgressPanel.h"
+#include "game/ui/PauseMenu.h"
 #include "game/ui/SaveNotice.h"
 #include "game/ui/SettingsPopup.h"
 #include "game/ui/SwipeTutorial.h"
@@ -157,12 +163,14 @@ CameraManager& BuildTableCameras(World& world, const Transform& spawn, Camera*& 
   cameraObject.tag = "MainCamera";
   Camera& camera = cameraObject.AddComponent<Camera>();
   camera.fieldOfView = 40.0f;
+  camera.fitAspect = 9.0f / 16.0f;  // a tall phone sees the patient and its tool as wide as the layout's screen
   camera.nearClipPlane = 0.05f;
   camera.farClipPlane = 80.0f;
   camera.depth = 1;  // over the hospital camera while a level is played
   gameCamera = &camera;
   CameraBrain& brain = cameraObject.AddComponent<CameraBrain>();
   brain.defaultBlend = 1.0f;
+  cameraObject.AddComponent<HapticShake>();  // the haptics felt where no rumble motor is
 
   auto view = [&](const char* name, Vec3 offset, Vec3 lookOffset) -> VirtualCamera& {
     SceneObject& o = world.CreateObject(name);
@@ -175,7 +183,9 @@ CameraManager& BuildTableCameras(World& world, const Transform& spawn, Camera*& 
   VirtualCamera& mainView = view("MainVirtualCamera", Vec3(0.0f, 1.05f, -2.15f), Vec3(0.0f, -0.1f, 0.0f));
   mainView.gameObject.AddComponent<CameraHandler>();  // while live, the view dips as long as the finger is down
   VirtualCamera& endView = view("EndVirtualCamera", Vec3(0.0f, 0.8f, -2.35f), Vec3(0.0f, 0.0f, 0.0f));
-  endView.lens.fieldOfView = 68.0f;  // the patient grows for its jump of joy: keep all of it in view
+  // The patient grows for its jump of joy: all of it stays in view, its face clear between the win
+  // menu's header and its buttons.
+  endView.lens.fieldOfView = 74.0f;
   cameraObject.transform.SetPositionAndRotation(mainView.transform.Position(), mainView.transform.Rotation());
 
   SceneObject& managerObject = world.CreateObject("CameraManager");
@@ -212,7 +222,8 @@ void BuildInput(World& world) {
   object.AddComponent<TouchSystem::TouchSimulator>();
 }
 
-// The screens around a level: the in-game menu with the stage row, the win menu, the hints.
+// The screens around a level: the in-game menu with the stage row, the win menu, the hints, the
+// save notice and the pause.
 void BuildLevelScreens(World& world) {
   SceneObject& ingame = ScreenBuilder::Build(world, "ingame_menu");
   ingame.AddComponent<IngameMenu>().Bind(ingame);
@@ -230,6 +241,8 @@ void BuildLevelScreens(World& world) {
   ScreenBuilder::Require(tutorial, "tutorial", "SwipeTutorial").AddComponent<UI::SwipeTutorial>().Bind(tutorial);
   SceneObject& saveNotice = ScreenBuilder::Build(world, "save_notice");
   saveNotice.AddComponent<UI::SaveNotice>().Bind(saveNotice);
+  SceneObject& pause = ScreenBuilder::Build(world, "pause_menu");
+  pause.AddComponent<UI::PauseMenu>().Bind(pause);
 }
 
 // The hospital's popups: the settings, opened by its settings button, and the toolbox's new tool.
@@ -273,17 +286,16 @@ LevelManager& BuildLevelManager(World& world, Transform& spawn) {
 void GameScene::Build(World& world) { Build(world, Options()); }
 
 void GameScene::Build(World& world, const Options& options) {
+  const MeshFactory::SharedNormals sharedNormals;  // the hospital and the tools repeat many of their parts
   world.Service<EventSystem>();
   LevelProps::Register(world);
-  if (options.patients.valid()) options.patients.wait();  // its checks read the binder table
   OperationBinders::RegisterAll();
-  if (options.patients.valid()) PatientFactory::RegisterPrefabs(world, options.patients.get());
-  else PatientFactory::RegisterPrefabs(world);
   PlayabilityCheck::Report();
   ConnectLevelRequests();
-  StartupTimings::Mark("patients and content check");
+  StartupTimings::Mark("content check");
 
   CueLibrary::BuildSoundPlayer(world);
+  MusicLibrary::BuildMusicPlayer(world);
   StartupTimings::Mark("sound player");
   SceneObject& hospital = HospitalBuilder::Build(world);
   StartupTimings::Mark("hospital");
@@ -299,6 +311,9 @@ void GameScene::Build(World& world, const Options& options) {
   BuildTools(world, *gameCamera, *spawn);
   StartupTimings::Mark("cameras, input and tools");
   world.CreateObject("StitchController").AddComponent<StitchController>();
+  NeedleTool::Build(world, world.Find("ToolTray"));
+  if (SceneObject* tray = world.Find("ToolTray"))
+    ToolTrolley::Build(world, *tray, spawn->Position().y - HospitalModels::TABLE_TOP);
   world.Instantiate(WasteTrayBuilder::PREFAB);
   world.Instantiate(SceneChangeFadeBuilder::PREFAB);
   BuildTableSparkles(world, *spawn);
@@ -312,6 +327,11 @@ void GameScene::Build(World& world, const Options& options) {
   if (options.debugMenu) BuildDebugMenu(world);
   BuildLevelManager(world, *spawn);
   StartupTimings::Mark("hospital popups and level manager");
+  // The patients' checks have run on their own threads while the rest of the scene was built; a
+  // fault in them still stops start-up here, before the first frame.
+  if (options.patients.valid()) PatientFactory::RegisterPrefabs(world, options.patients.get());
+  else PatientFactory::RegisterPrefabs(world);
+  StartupTimings::Mark("patients checked");
 }
 
 }  // namespace content
