@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/Taps.h"
 
 namespace engine {
 namespace {
@@ -49,17 +50,8 @@ struct AdsRig {
     return [this] { calls.push_back("closed"); };
   }
 
-  static Vec2 CentreOf(const SceneObject& object) {
-    const RectTransform::Pose pose = RectTransform::PoseOf(object);
-    return pose.ToScreen(pose.rect.Center());
-  }
-  // A press and a release through the same input path as the device.
-  void Tap(Vec2 point) {
-    world.input.PushMouseDown(point);
-    world.Step();
-    world.input.PushMouseUp(point);
-    world.Step();
-  }
+  static Vec2 CentreOf(const SceneObject& object) { return support::CentreOf(object); }
+  void Tap(Vec2 point) { support::Tap(world, point); }
   void TapClose() { Tap(CentreOf(ads.Overlay()->CloseButton()->gameObject)); }
 };
 

@@ -20,6 +20,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/Taps.h"
 #include "tests/support/TempFolder.h"
 
 namespace engine {
@@ -239,12 +240,7 @@ TEST_F(OfflineAnalyticsTest, ThePanelSwitchesAGroupWithItsButtons) {
 
   Button* groupOne = panel->GroupButton("rate_us", "1");
   ASSERT_NE(groupOne, nullptr);
-  const RectTransform::Pose pose = RectTransform::PoseOf(groupOne->gameObject);
-  const Vec2 spot = pose.ToScreen(pose.rect.Center());
-  world.input.PushMouseDown(spot);
-  world.Step();
-  world.input.PushMouseUp(spot);
-  world.Step();
+  support::Tap(world, groupOne->gameObject);
 
   EXPECT_EQ(store->GetString("ab.rate_us"), "1");
   EXPECT_EQ(panel->RowText("rate_us"), "rate_us: 1");

@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/FakeAnalytics.h"
+#include "tests/support/Taps.h"
 
 using namespace engine;
 
@@ -44,16 +45,8 @@ class PublisherScreensTest : public ::testing::Test {
     world.input.screenHeight = window.height;
   }
 
-  static Vec2 CentreOf(const SceneObject& object) {
-    const RectTransform::Pose pose = RectTransform::PoseOf(object);
-    return pose.ToScreen(pose.rect.Center());
-  }
-  void Tap(Vec2 point) {
-    world.input.PushMouseDown(point);
-    world.Step();
-    world.input.PushMouseUp(point);
-    world.Step();
-  }
+  static Vec2 CentreOf(const SceneObject& object) { return support::CentreOf(object); }
+  void Tap(Vec2 point) { support::Tap(world, point); }
   void Tap(const Button& button) { Tap(CentreOf(button.gameObject)); }
 
   // The drawn elements below `root`, shown ones only, that reach out of the screen inset by `margin`
