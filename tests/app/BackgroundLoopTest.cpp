@@ -105,13 +105,18 @@ TEST(BackgroundLoopTest, MinimisedDuringAStageNothingIsDrawnTheLoopWaitsAndThePa
   };
   while (program.Step()) {
   }
+  // What the device saw, read before the program's finish deletes it.
+  const int waits = device->waits;
+  const int rendersWhenHidden = device->rendersWhenHidden;
+  const int rendersWhenBack = device->rendersWhenBack;
+  const bool soundHeldWhileAway = device->soundHeldWhileAway;
   EXPECT_EQ(program.Finish(), 0);
 
   ASSERT_TRUE(minimised) << "the level never started";
-  EXPECT_EQ(device->waits, FakeDevice::WAITS_AWAY) << "the loop waits on the device while away, frame after frame";
-  EXPECT_GT(device->rendersWhenHidden, 0);
-  EXPECT_EQ(device->rendersWhenBack, device->rendersWhenHidden) << "nothing is drawn while away";
-  EXPECT_TRUE(device->soundHeldWhileAway);
+  EXPECT_EQ(waits, FakeDevice::WAITS_AWAY) << "the loop waits on the device while away, frame after frame";
+  EXPECT_GT(rendersWhenHidden, 0);
+  EXPECT_EQ(rendersWhenBack, rendersWhenHidden) << "nothing is drawn while away";
+  EXPECT_TRUE(soundHeldWhileAway);
   EXPECT_TRUE(panelShownOnReturn) << "the player comes back to the pause panel";
   EXPECT_TRUE(soundHeldOnReturn) << "and the stage's sounds wait with it";
 }
