@@ -45,15 +45,10 @@ void Cut::AimAt(int index) {
 
 void Cut::ListenToScissors(bool listen) {
   ::ScissorsController* tool = scissors.Get();
-  if (!tool || listen == listensToScissors) return;
-  if (listen) {
-    tool->onSnap.Add(this, &Cut::OnSnap);
-    tool->onCut.Add(this, &Cut::OnCut);
-  } else {
-    tool->onSnap.Remove(this, &Cut::OnSnap);
-    tool->onCut.Remove(this, &Cut::OnCut);
-  }
-  listensToScissors = listen;
+  if (!listen) toolEvents.Clear();
+  if (!listen || !tool || !toolEvents.Empty()) return;
+  toolEvents.Listen(*tool, tool->onSnap, this, &Cut::OnSnap);
+  toolEvents.Listen(*tool, tool->onCut, this, &Cut::OnCut);
 }
 
 void Cut::OnSnap() {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Subscriptions.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/level/Operation.h"
 
@@ -55,7 +56,7 @@ class Cut : public Operation {
   int cutIndex = 0;
   engine::Ref<::ScissorsController> scissors;
   engine::TweenHandle pulse;
-  bool listensToScissors = false;
+  engine::Subscriptions toolEvents;  // its handlers on the tool's events while it plays
 };
 
 }  // namespace Orvanta

@@ -110,22 +110,13 @@ void Slice::ShowHint(bool shown) const {
 
 void Slice::ListenToScalpel() {
   OperationTools::ScalpelController* tool = scalpel.Get();
-  if (!tool || listensToScalpel) return;
-  tool->onDrag.Add(this, &Slice::OnDrag);
-  tool->onTouchBegan.Add(this, &Slice::OnTouchBegan);
-  tool->onTouchEnded.Add(this, &Slice::OnTouchEnded);
-  listensToScalpel = true;
+  if (!tool || !toolEvents.Empty()) return;
+  toolEvents.Listen(*tool, tool->onDrag, this, &Slice::OnDrag);
+  toolEvents.Listen(*tool, tool->onTouchBegan, this, &Slice::OnTouchBegan);
+  toolEvents.Listen(*tool, tool->onTouchEnded, this, &Slice::OnTouchEnded);
 }
 
-void Slice::StopListeningToScalpel() {
-  if (!listensToScalpel) return;
-  listensToScalpel = false;
-  OperationTools::ScalpelController* tool = scalpel.Get();
-  if (!tool) return;
-  tool->onDrag.Remove(this, &Slice::OnDrag);
-  tool->onTouchBegan.Remove(this, &Slice::OnTouchBegan);
-  tool->onTouchEnded.Remove(this, &Slice::OnTouchEnded);
-}
+void Slice::StopListeningToScalpel() { toolEvents.Clear(); }
 
 void Slice::OnTouchBegan() {
   strokeCut = false;

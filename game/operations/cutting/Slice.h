@@ -4,6 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Subscriptions.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "game/level/Operation.h"
@@ -93,8 +94,8 @@ class Slice : public Operation {
   void ShowHint(bool shown) const;
   void BringScalpelTo(const Sliceable& cut) const;
 
-  bool listensToScalpel = false;
-  bool strokeCut = false;  // the touch in progress has opened the cut some
+  engine::Subscriptions toolEvents;  // its handlers on the tool's events while it plays
+  bool strokeCut = false;            // the touch in progress has opened the cut some
 };
 
 }  // namespace Orvanta
