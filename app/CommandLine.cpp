@@ -75,7 +75,7 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
     else if (a == "--quality") {
       const std::string_view v = Value(i, argc, argv, a);
       c.quality = platform::ParseRenderQuality(v);
-      if (!c.quality) throw std::invalid_argument("--quality expects low or high, got: " + std::string(v));
+      if (!c.quality) throw std::invalid_argument("--quality expects low, medium or high, got: " + std::string(v));
     } else throw std::invalid_argument("unknown flag: " + std::string(a));
   }
   return c;
@@ -100,7 +100,8 @@ const char* CommandLine::HelpText() {
          "  --verbose             every log line on stderr (default: warnings and errors; the log file has all)\n"
          "  --window WxH          window size in pixels (default 540x960)\n"
          "  --fullscreen          start full screen\n"
-         "  --quality low|high    force the render quality (default: chosen from the GPU and frame times)\n"
+         "  --quality Q           force the render quality: low, medium or high (default: from the GPU and frame "
+         "times)\n"
          "  --debug-menu          the testers' panel: jump to a level, A/B tests\n"
          "  --timings             log how long each start-up step took (also ORCHARD_TIMINGS=1)\n"
          "  --help                this text\n";

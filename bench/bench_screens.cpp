@@ -5,7 +5,7 @@
 // frames' cost without a renderer (headless), and the reference program's 20,000-triangle frame
 // measured in the same run, so that figures taken on a busy machine read as ratios.
 //
-//   bench_screens [--frames N] [--levels 1,2,...] [--sizes 540x960,1080x1920] [--quality low|high]
+//   bench_screens [--frames N] [--levels 1,2,...] [--sizes 540x960,1080x1920] [--quality low|medium|high]
 //                 [--shots FOLDER] [--list 1]
 #include <algorithm>
 #include <chrono>

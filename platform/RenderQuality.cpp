@@ -5,16 +5,31 @@
 
 namespace platform {
 
-RenderQualitySettings SettingsFor(ERenderQuality quality) {
-  if (quality == ERenderQuality::High) return {4, false, 2048, true, 1};
-  return {0, true, 1024, false, 3};
-}
+namespace {
 
-std::string ToString(ERenderQuality quality) { return quality == ERenderQuality::High ? "high" : "low"; }
+struct QualityStep {
+  ERenderQuality quality;
+  std::string_view name;
+  RenderQualitySettings settings;
+};
+
+constexpr std::array<QualityStep, 3> kSteps{{
+    {ERenderQuality::Low, "low", {0, false, 1024, false, 3}},
+    {ERenderQuality::Medium, "medium", {0, true, 2048, false, 1}},
+    {ERenderQuality::High, "high", {4, false, 2048, true, 1}},
+}};
+
+const QualityStep& StepOf(ERenderQuality quality) { return kSteps[static_cast<size_t>(quality)]; }
+
+}  // namespace
+
+RenderQualitySettings SettingsFor(ERenderQuality quality) { return StepOf(quality).settings; }
+
+std::string ToString(ERenderQuality quality) { return std::string(StepOf(quality).name); }
 
 std::optional<ERenderQuality> ParseRenderQuality(std::string_view text) {
-  if (text == "low") return ERenderQuality::Low;
-  if (text == "high") return ERenderQuality::High;
+  for (const QualityStep& step : kSteps)
+    if (text == step.name) return step.quality;
   return std::nullopt;
 }
 
@@ -33,8 +48,10 @@ bool QualityGovernor::Record(double frameMs) {
   std::nth_element(times_, times_ + WINDOW / 2, times_ + WINDOW);
   const double median = times_[WINDOW / 2];
   const ERenderQuality before = quality_;
-  if (quality_ == ERenderQuality::High && median > SLOW_MS) quality_ = ERenderQuality::Low;
-  else if (quality_ == ERenderQuality::Low && median < FAST_MS) quality_ = ERenderQuality::High;
+  const int step = static_cast<int>(quality_);
+  if (median > SLOW_MS && step > 0) quality_ = static_cast<ERenderQuality>(step - 1);
+  else if (median < FAST_MS && step + 1 < static_cast<int>(kSteps.size()))
+    quality_ = static_cast<ERenderQuality>(step + 1);
   if (quality_ == before) return false;
   ++changes_;
   return true;

@@ -5,9 +5,11 @@
 
 namespace platform {
 
-// How much the renderer spends on a frame. Low is the path for software GL and slow phones: no
-// multisampling (a cheap edge smoothing pass instead), a smaller shadow map read once per pixel.
-enum class ERenderQuality { Low, High };
+// How much the renderer spends on a frame, in steps. Low is the path for software GL and slow phones:
+// the scene goes straight to the screen (a software rasteriser pays for any full-screen pass as much
+// as for the scene itself), with a smaller shadow map read once per pixel and redrawn less often.
+// Medium smooths the edges in a pass after the scene; High multisamples and softens the shadows.
+enum class ERenderQuality { Low, Medium, High };
 
 struct RenderQualitySettings {
   int samples = 0;             // multisampling of the scene; 0: none
@@ -21,7 +23,7 @@ struct RenderQualitySettings {
 
 RenderQualitySettings SettingsFor(ERenderQuality quality);
 std::string ToString(ERenderQuality quality);
-// "low" or "high"; nothing for any other text.
+// "low", "medium" or "high"; nothing for any other text.
 std::optional<ERenderQuality> ParseRenderQuality(std::string_view text);
 // The starting guess from the GL renderer's name: software rasterisers start low.
 ERenderQuality GuessQuality(std::string_view glRenderer);
@@ -31,9 +33,9 @@ ERenderQuality GuessQuality(std::string_view glRenderer);
 class QualityGovernor {
  public:
   static constexpr int WINDOW = 90;        // frames judged together
-  static constexpr double SLOW_MS = 22.0;  // median above this at High: step down
-  static constexpr double FAST_MS = 7.0;   // median below this at Low: step up
-  static constexpr int MAX_CHANGES = 2;    // never flip back and forth for ever
+  static constexpr double SLOW_MS = 22.0;  // median above this: one step down
+  static constexpr double FAST_MS = 7.0;   // median below this: one step up
+  static constexpr int MAX_CHANGES = 3;    // never flip back and forth for ever
 
   explicit QualityGovernor(ERenderQuality start) : quality_(start) {}
   // Records one frame's time; true when the quality changed.

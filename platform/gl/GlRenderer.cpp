@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -21,8 +22,8 @@ namespace {
 constexpr int kFloatsPerVertex = 12;
 
 // The scene shader's variants: each bit is one of its defines.
-enum SceneVariant : unsigned { PAINTED = 1, CUTOUT = 2, UNLIT = 4, SHADOWED = 8, SOFT_SHADOWS = 16 };
-constexpr const char* kSceneDefines[] = {"PAINTED", "CUTOUT", "UNLIT", "SHADOWED", "SOFT_SHADOWS"};
+enum SceneVariant : unsigned { TEXTURED = 1, PAINTED = 2, CUTOUT = 4, UNLIT = 8, SHADOWED = 16, SOFT_SHADOWS = 32 };
+constexpr const char* kSceneDefines[] = {"TEXTURED", "PAINTED", "CUTOUT", "UNLIT", "SHADOWED", "SOFT_SHADOWS"};
 
 std::string DefinesOf(unsigned variant) {
   std::string defines;
@@ -523,9 +524,10 @@ void GlRenderer::DrawDepth(const DrawItem& item) {
 
 void GlRenderer::DrawLit(const DrawItem& item) {
   const Material& m = *item.material;
+  const std::shared_ptr<Texture>& main = m.GetTexture(Material::MAIN_TEX);
   glActiveTexture(GL_TEXTURE0);
-  const bool mainSeeThrough = TextureStateFor(m.GetTexture(Material::MAIN_TEX)).seeThrough;  // binds it
-  bool seeThrough = mainSeeThrough || item.blended || item.mesh->seeThrough;
+  bool seeThrough = item.blended || item.mesh->seeThrough;
+  if (main) seeThrough = TextureStateFor(main).seeThrough || seeThrough;  // binds it
   const std::shared_ptr<Texture>& paint = m.GetTexture("_PaintTex");
   if (paint) {
     glActiveTexture(GL_TEXTURE1);
@@ -536,9 +538,10 @@ void GlRenderer::DrawLit(const DrawItem& item) {
   if (m.HasFloat("_ColorMultiply")) multiply = Color(Vec3(m.GetFloat("_ColorMultiply")), 1.0f);
   seeThrough = seeThrough || multiply.a < 1.0f;
   const bool unlit = m.shader == EShader::Unlit;
-  const bool shadowed = !unlit && sceneView_.shadowStrength > 0.0f && item.renderer->receiveShadows;
-  const unsigned variant = (paint ? PAINTED : 0u) | (seeThrough ? CUTOUT : 0u) | (unlit ? UNLIT : 0u) |
-                           (shadowed ? SHADOWED : 0u) | (shadowed && quality_.softShadows ? SOFT_SHADOWS : 0u);
+  const bool shadowed = !unlit && item.inShadowBox && sceneView_.shadowStrength > 0.0f && item.renderer->receiveShadows;
+  const unsigned variant = (main ? TEXTURED : 0u) | (paint ? PAINTED : 0u) | (seeThrough ? CUTOUT : 0u) |
+                           (unlit ? UNLIT : 0u) | (shadowed ? SHADOWED : 0u) |
+                           (shadowed && quality_.softShadows ? SOFT_SHADOWS : 0u);
   GlShader& shader = SceneShader(variant);
 
   const Mat4& model = item.renderer->transform.LocalToWorldMatrix();
@@ -554,32 +557,44 @@ void GlRenderer::DrawLit(const DrawItem& item) {
   glUniform4f(shader.Uniform("uColor"), color.r, color.g, color.b, color.a);
   glUniform4f(shader.Uniform("uColorMultiply"), multiply.r, multiply.g, multiply.b, multiply.a);
   glUniform1f(shader.Uniform("uOpacity"), Opacity(m));
-  glUniform1f(shader.Uniform("uMetallic"), m.GetFloat("_Metallic", 0.0f));
+  const float metallic = m.GetFloat("_Metallic", 0.0f);
+  glUniform1f(shader.Uniform("uMetallic"), metallic);
+  // The highlight is a toon band where the gloss term pow(cos, shininess) runs from 0.45 to 0.6; the
+  // band is found here as cosines once a draw, so no pixel pays for the power.
+  const float shininess = 20.0f + 90.0f * metallic;
+  glUniform2f(shader.Uniform("uGlossBand"), std::pow(0.45f, 1.0f / shininess), std::pow(0.6f, 1.0f / shininess));
   const Vec2 st = m.GetTextureScale(Material::MAIN_TEX), off = m.GetTextureOffset(Material::MAIN_TEX);
   glUniform4f(shader.Uniform("uMainTexST"), st.x, st.y, off.x, off.y);
   DrawMesh(*item.mesh, triangles_);
 }
 
-void GlRenderer::DrawShadowMap(const std::vector<DrawItem>& casters, const Mat4& lightViewProj) {
+GlRenderer::EShadowRedraw GlRenderer::PlanShadowMap(const std::vector<DrawItem>& casters, const Mat4& lightViewProj) {
   // The map is kept while the light's box and every caster's pose and shape stay the same.
-  std::vector<CasterState> state;
-  state.reserve(casters.size() + 1);
+  std::vector<CasterState>& state = plannedCasters_;
+  state.clear();
   state.push_back({nullptr, lightViewProj, static_cast<std::uint64_t>(shadowSize_)});
   for (const DrawItem& item : casters)
     state.push_back({item.renderer, item.renderer->transform.LocalToWorldMatrix(), item.mesh->version});
   const bool still = shadowValid_ && state == shadowCasters_;
   const bool wasStill = std::exchange(shadowCastersStill_, still);
-  if (still) return;
+  if (still) return EShadowRedraw::None;
   // Casters that keep moving (a breathing patient) and a light box that drifts with the camera are
   // drawn again only every few frames, the map read with the box it was drawn with meanwhile; the
-  // first move after stillness and a jump of the box show at once.
+  // first move after stillness shows at once.
   const bool boxKept = shadowValid_ && state.front().version == shadowCasters_.front().version &&
                        NearlySame(state.front().model, shadowCasters_.front().model);
-  if (boxKept && !wasStill && frame_ - shadowDrawnFrame_ < quality_.shadowInterval) return;
-  shadowCasters_ = std::move(state);
+  if (boxKept && !wasStill && frame_ - shadowDrawnFrame_ < quality_.shadowInterval) return EShadowRedraw::None;
+  // A map drawn after the view is read from the next frame on, so the rasteriser need not finish it
+  // before the view is shaded (a software one would stall the frame for it); a missing map, or one
+  // whose box jumped away, is drawn first.
+  return boxKept ? EShadowRedraw::AfterView : EShadowRedraw::BeforeView;
+}
+
+void GlRenderer::DrawShadowMap(const std::vector<DrawItem>& casters) {
+  shadowCasters_ = plannedCasters_;
   shadowValid_ = true;
   shadowDrawnFrame_ = frame_;
-  lightViewProj_ = lightViewProj;
+  lightViewProj_ = shadowCasters_.front().model;
   ++shadowPasses_;
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
@@ -590,7 +605,7 @@ void GlRenderer::DrawShadowMap(const std::vector<DrawItem>& casters, const Mat4&
   // Closed casters leave their lit faces out: half the depth fill, and no self-shadowing specks.
   glCullFace(GL_FRONT);
   depth_.Use();
-  glUniformMatrix4fv(depth_.Uniform("uLightViewProj"), 1, GL_FALSE, &lightViewProj[0][0]);
+  glUniformMatrix4fv(depth_.Uniform("uLightViewProj"), 1, GL_FALSE, &lightViewProj_[0][0]);
   for (const DrawItem& item : casters) {
     if (item.material->doubleSided) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
@@ -599,6 +614,7 @@ void GlRenderer::DrawShadowMap(const std::vector<DrawItem>& casters, const Mat4&
   }
   glCullFace(GL_BACK);
   glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
   glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
   glViewport(0, 0, drawWidth_, drawHeight_);
 }
@@ -625,15 +641,39 @@ void GlRenderer::DrawScene(World& world, const RenderView& view) {
   const Mat4 lightViewProj = lightProj * lightView;
   const Frustum seen(view.projection * view.view), lit(lightViewProj);
 
-  std::vector<DrawItem> opaque, transparent, casters;
+  // What the view sees, and what may cast a shadow into it.
+  struct Candidate {
+    Renderer* renderer;
+    Bounds bounds;
+    bool visible;
+  };
+  std::vector<Candidate> candidates;
+  float lowestReceiver = std::numeric_limits<float>::max();
   for (Renderer* r : world.FindObjectsOfType<Renderer>()) {
     if (!r->IsActiveAndEnabled() || !(view.cullingMask & (1u << r->gameObject.layer))) continue;
     const Mesh* mesh = r->DrawnMesh();
     if (!mesh || mesh->positions.empty() || mesh->indices.empty()) continue;
     const Bounds bounds = CullingBounds(*r);
     const bool visible = seen.Sees(bounds);
-    const bool casts =
-        shadows && r->castShadows && lit.Sees(bounds) && seen.Sees(ShadowVolume(bounds, lightDir, radius * 4.0f));
+    if (!visible && !(shadows && r->castShadows && lit.Sees(bounds))) continue;
+    candidates.push_back({r, bounds, visible});
+    if (visible && r->receiveShadows) lowestReceiver = std::min(lowestReceiver, bounds.Min().y);
+  }
+  // A shadow runs from its caster away from the light until the lowest surface in view that takes
+  // shadows (for a light from above); a caster out of view whose shadow cannot reach the view is left
+  // out of the map.
+  auto reach = [&](const Bounds& b) {
+    const float across = radius * 4.0f;
+    if (lightDir.y < 0.05f) return across;
+    return std::clamp((b.Max().y - lowestReceiver) / lightDir.y, 0.0f, across);
+  };
+
+  std::vector<DrawItem> opaque, transparent, casters;
+  for (const Candidate& c : candidates) {
+    Renderer* r = c.renderer;
+    const bool visible = c.visible;
+    const bool casts = shadows && r->castShadows && lit.Sees(c.bounds) &&
+                       (visible || seen.Sees(ShadowVolume(c.bounds, lightDir, reach(c.bounds))));
     if (!visible && !casts) continue;
     GpuMesh* g = MeshFor(*r);
     if (!g) continue;
@@ -661,8 +701,13 @@ void GlRenderer::DrawScene(World& world, const RenderView& view) {
     return a.depth > b.depth;
   });
 
+  const EShadowRedraw redraw = shadows ? PlanShadowMap(casters, lightViewProj) : EShadowRedraw::None;
+  if (redraw == EShadowRedraw::BeforeView) DrawShadowMap(casters);
   if (shadows) {
-    DrawShadowMap(casters, lightViewProj);
+    // A surface wholly outside the box the map was drawn for can have no shadow on it.
+    const Frustum mapped(lightViewProj_);
+    for (DrawItem& item : opaque) item.inShadowBox = mapped.Sees(CullingBounds(*item.renderer));
+    for (DrawItem& item : transparent) item.inShadowBox = mapped.Sees(CullingBounds(*item.renderer));
   }
 
   ++sceneViews_;
@@ -694,6 +739,7 @@ void GlRenderer::DrawScene(World& world, const RenderView& view) {
   glFrontFace(GL_CW);
   DrawParticles(world, view);
   glDepthMask(GL_TRUE);
+  if (redraw == EShadowRedraw::AfterView) DrawShadowMap(casters);
   glBindVertexArray(0);
   CollectGarbage();
 }

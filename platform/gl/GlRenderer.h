@@ -35,8 +35,8 @@ struct QuadVertex {
 // Draws the engine's render model with OpenGL 3.3: soft toon lighting from the first directional
 // light with a shadow map, transparent surfaces sorted back to front, particles as camera-facing quads.
 // Only what a view's frustum holds is drawn; closed meshes show their front faces only. The scene of
-// a frame goes into a target of the quality's kind (multisampled, or plain and then edge-smoothed)
-// and lands on the screen at FinishScene, before the UI is drawn over it.
+// a frame goes straight to the screen, or into a target of the quality's kind (multisampled, or plain
+// and then edge-smoothed) that lands on the screen at FinishScene, before the UI is drawn over it.
 class GlRenderer {
  public:
   GlRenderer();
@@ -109,6 +109,7 @@ class GlRenderer {
     GpuMesh* mesh;
     float depth;
     bool blended;
+    bool inShadowBox = false;  // within the box the shadow map covers
   };
   // What the shadow map was drawn from: redrawn only when the light's box or a caster changes.
   struct CasterState {
@@ -151,12 +152,15 @@ class GlRenderer {
   void EnsureShadowMap();
   void EnsureSceneTarget();
   void ReleaseSceneTarget();
-  void DrawShadowMap(const std::vector<DrawItem>& casters, const engine::Mat4& lightViewProj);
+  enum class EShadowRedraw { None, BeforeView, AfterView };
+  // Whether the shadow map is drawn again this frame, and when; the casters' state is kept for the draw.
+  EShadowRedraw PlanShadowMap(const std::vector<DrawItem>& casters, const engine::Mat4& lightViewProj);
+  void DrawShadowMap(const std::vector<DrawItem>& casters);
   GpuTexture& TextureStateFor(const std::shared_ptr<engine::Texture>& texture);
   GLuint Bind(GpuTexture& g, const engine::Texture& t);
 
   GlShader depth_, quad_, smooth_;
-  std::array<SceneProgram, 32> scenePrograms_;
+  std::array<SceneProgram, 64> scenePrograms_;
   SceneView sceneView_;
   long sceneViews_ = 0;  // DrawScene calls so far
   RenderQualitySettings quality_ = SettingsFor(ERenderQuality::High);
@@ -164,7 +168,7 @@ class GlRenderer {
   GLuint screenFbo_ = 0;  // where this frame's scene goes: the scene target, or the screen
   GLuint emptyVao_ = 0;
   GLsync previousFrame_ = nullptr;
-  std::vector<CasterState> shadowCasters_;
+  std::vector<CasterState> shadowCasters_, plannedCasters_;
   bool shadowValid_ = false;
   bool shadowCastersStill_ = true;  // the last look found the casters as drawn
   long shadowDrawnFrame_ = 0;

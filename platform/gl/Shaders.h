@@ -32,10 +32,11 @@ void main() {
 )";
 
 // The scene's fragment shader comes in variants chosen per draw by defines: a software rasteriser
-// runs both sides of every branch, so a surface pays only for what it uses. PAINTED: a paint texture
-// multiplies the colour; CUTOUT: see-through texels are dropped (opaque draws leave it out so that
-// hidden pixels fail the depth test before they are shaded); UNLIT: the colour as it is; SHADOWED and
-// SOFT_SHADOWS: one or four filtered shadow lookups.
+// runs both sides of every branch, so a surface pays only for what it uses. TEXTURED: a main texture
+// multiplies the colour (a software rasteriser pays for every lookup, even of a white texel);
+// PAINTED: a paint texture multiplies the colour; CUTOUT: see-through texels are dropped (opaque
+// draws leave it out so that hidden pixels fail the depth test before they are shaded); UNLIT: the
+// colour as it is; SHADOWED and SOFT_SHADOWS: one or four filtered shadow lookups.
 inline constexpr const char* SCENE_FS = R"(
 precision highp float;
 in vec3 vWorldPos;
@@ -57,6 +58,7 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
 uniform float uMetallic;
+uniform vec2 uGlossBand;  // where the highlight fades in, along the cosine to the half vector
 uniform float uRim;
 
 // The map compares in hardware with filtering: one lookup blends four depth tests; the soft kind
@@ -77,7 +79,10 @@ float ShadowFactor(vec3 n) {
 }
 
 void main() {
-  vec4 albedo = texture(uMainTex, vUv) * uColor * vColor * uColorMultiply;
+  vec4 albedo = uColor * vColor * uColorMultiply;
+#ifdef TEXTURED
+  albedo *= texture(uMainTex, vUv);
+#endif
 #ifdef PAINTED
   vec4 paint = texture(uPaintTex, vUvRaw);
   albedo.rgb *= paint.rgb;
@@ -103,9 +108,9 @@ void main() {
   vec3 color = albedo.rgb * mix(uAmbient, uLightColor, band);
   vec3 v = normalize(uCameraPos - vWorldPos);
   vec3 h = normalize(uLightDir + v);
-  float gloss = pow(max(dot(n, h), 0.0), 20.0 + 90.0 * uMetallic);
-  float specular = smoothstep(0.45, 0.6, gloss) * (0.12 + 0.55 * uMetallic) * shadow;
-  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * uRim;
+  float specular = smoothstep(uGlossBand.x, uGlossBand.y, dot(n, h)) * (0.12 + 0.55 * uMetallic) * shadow;
+  float edge = 1.0 - max(dot(n, v), 0.0);
+  float rim = edge * edge * edge * uRim;
   // The rim takes some of the surface's own colour, so dark surfaces do not wash out to pink or grey.
   fragColor = vec4(color + specular * uLightColor + rim * mix(vec3(1.0), albedo.rgb, 0.5) * uLightColor, alpha);
 #endif

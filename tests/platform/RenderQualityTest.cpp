@@ -12,9 +12,10 @@ namespace {
 
 TEST(RenderQualityTest, FlagTextParsesAndRoundTrips) {
   EXPECT_EQ(platform::ParseRenderQuality("low"), ERenderQuality::Low);
+  EXPECT_EQ(platform::ParseRenderQuality("medium"), ERenderQuality::Medium);
   EXPECT_EQ(platform::ParseRenderQuality("high"), ERenderQuality::High);
-  for (const char* bad : {"", "Low", "medium", "high "}) EXPECT_FALSE(platform::ParseRenderQuality(bad)) << bad;
-  for (ERenderQuality q : {ERenderQuality::Low, ERenderQuality::High})
+  for (const char* bad : {"", "Low", "mid", "high "}) EXPECT_FALSE(platform::ParseRenderQuality(bad)) << bad;
+  for (ERenderQuality q : {ERenderQuality::Low, ERenderQuality::Medium, ERenderQuality::High})
     EXPECT_EQ(platform::ParseRenderQuality(platform::ToString(q)), q);
 }
 
@@ -34,12 +35,19 @@ TEST(RenderQualityTest, SoftwareRasterisersStartLow) {
   for (const Case& c : cases) EXPECT_EQ(platform::GuessQuality(c.renderer), c.expected) << c.renderer;
 }
 
-TEST(RenderQualityTest, LowSpendsLessThanHigh) {
-  const auto low = platform::SettingsFor(ERenderQuality::Low), high = platform::SettingsFor(ERenderQuality::High);
+// Each step up spends more: low draws the scene straight to the screen, medium smooths its edges in a
+// pass after it, high multisamples.
+TEST(RenderQualityTest, EachStepSpendsMoreThanTheOneBelow) {
+  const auto low = platform::SettingsFor(ERenderQuality::Low), medium = platform::SettingsFor(ERenderQuality::Medium),
+             high = platform::SettingsFor(ERenderQuality::High);
   EXPECT_EQ(low.samples, 0);
-  EXPECT_TRUE(low.edgeSmoothing);  // no multisampling, so edges are smoothed after the fact
+  EXPECT_FALSE(low.edgeSmoothing);
+  EXPECT_GT(low.shadowInterval, 1);
+  EXPECT_EQ(medium.samples, 0);
+  EXPECT_TRUE(medium.edgeSmoothing);
   EXPECT_GT(high.samples, 0);
   EXPECT_LT(low.shadowMapSize, high.shadowMapSize);
+  EXPECT_TRUE(high.softShadows);
 }
 
 // Feeds the governor frames of a given time; returns the quality after each window of frames.
@@ -62,11 +70,14 @@ TEST(RenderQualityTest, GovernorFollowsTheMedianFrameTimeAndSettles) {
   };
   const std::vector<Case> cases{
       {"fast GPU stays high", Q::High, {5, 16, 16}, {Q::High, Q::High, Q::High}},
-      {"slow frames step down", Q::High, {40, 40}, {Q::Low, Q::Low}},
-      {"light frames at low step up", Q::Low, {4}, {Q::High}},
-      {"middling frames at low stay low", Q::Low, {12, 12}, {Q::Low, Q::Low}},
-      // Down, up, and then it stays where it is even though frames are slow again.
-      {"stops changing after two changes", Q::High, {40, 4, 40, 40}, {Q::Low, Q::High, Q::High, Q::High}},
+      {"slow frames step down one step at a time", Q::High, {40, 40, 40}, {Q::Medium, Q::Low, Q::Low}},
+      {"light frames step up one step at a time", Q::Low, {4, 4, 4}, {Q::Medium, Q::High, Q::High}},
+      {"middling frames keep the step", Q::Medium, {12, 12}, {Q::Medium, Q::Medium}},
+      // Down, up, down, and then it stays where it is even though frames are slow again.
+      {"stops changing after three changes",
+       Q::High,
+       {40, 4, 40, 40, 40},
+       {Q::Medium, Q::High, Q::Medium, Q::Medium, Q::Medium}},
   };
   for (const Case& c : cases) {
     QualityGovernor g(c.start);

@@ -106,9 +106,11 @@ TEST_F(RenderTest, RedSphereIsRedAndItsShadowDarkerThanTheFloorBeside) {
   EXPECT_LT(shadow.Sum() + 60, lit.Sum());
 }
 
-// Multisampled, or plain with the edge smoothing pass: both land the same scene on the screen.
+// Straight to the screen, with the edge smoothing pass, or multisampled: each lands the same scene, its
+// shadow in the very first frame, on the screen.
 TEST_F(RenderTest, EveryQualityShowsTheSphereAndItsShadow) {
-  for (platform::ERenderQuality quality : {platform::ERenderQuality::Low, platform::ERenderQuality::High}) {
+  for (platform::ERenderQuality quality :
+       {platform::ERenderQuality::Low, platform::ERenderQuality::Medium, platform::ERenderQuality::High}) {
     TearDown();
     Open(270, 480, quality);
     BuildStage();
@@ -119,6 +121,35 @@ TEST_F(RenderTest, EveryQualityShowsTheSphereAndItsShadow) {
     const float behind = 1.0f / std::tan(60.0f * DEG2RAD);
     EXPECT_LT(Pixel(Project(Vec3(0, 0, behind))).Sum() + 60, Pixel(Project(Vec3(2.0f, 0, behind))).Sum())
         << platform::ToString(quality);
+  }
+}
+
+// A caster out of view goes into the shadow map only when its shadow can reach the view: the sun
+// shines down and forward, so a ball high above the camera's view throws its shadow onto the floor in
+// view, while one standing on the floor beside the view throws it beside the view.
+TEST_F(RenderTest, ACasterOutOfViewCastsOnlyWhenItsShadowReachesTheView) {
+  struct Case {
+    const char* name;
+    Vec3 at;
+    bool casts;
+  };
+  const float behind = 1.0f / std::tan(60.0f * DEG2RAD);
+  for (const Case c : {Case{"high above the view", Vec3(0, 6.0f, -2.0f), true},
+                       Case{"on the floor beside the view", Vec3(-2.8f, 0.5f, 2.0f), false}}) {
+    TearDown();
+    Open(270, 480);
+    BuildStage();
+    MeshRenderer& ball = Add("Ball", content::MeshFactory::Sphere(0.5f), Color(0.9f, 0.1f, 0.1f, 1.0f));
+    ball.transform.SetPosition(c.at);
+    world->Step();
+    const Vec3 screen = Camera::Main(*world)->WorldToScreenPoint(c.at);
+    ASSERT_TRUE(screen.x < 0 || screen.x > 270 || screen.y < 0 || screen.y > 480) << c.name;
+    const long ballTriangles = static_cast<long>(ball.mesh->indices.size() / 3);  // the floor casts two more
+    EXPECT_EQ(device->Renderer().ShadowTrianglesLastFrame() >= ballTriangles, c.casts) << c.name;
+    if (c.casts) {
+      const Vec3 shadow(c.at.x, 0.0f, c.at.z + c.at.y * behind);
+      EXPECT_LT(Pixel(Project(shadow)).Sum() + 60, Pixel(Project(shadow + Vec3(1.0f, 0, 0))).Sum()) << c.name;
+    }
   }
 }
 
