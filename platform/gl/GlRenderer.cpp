@@ -46,6 +46,37 @@ bool HasSeeThroughTexels(const Texture& t) {
   return false;
 }
 
+// A coarser set of a mesh's triangles for the shadow map, or nothing for a mesh light enough as it is:
+// the vertices in one cell of a grid over the mesh are drawn as the first of them, and triangles that
+// fold to a line or a point are left out. It indexes the same vertices, so it follows every pose and
+// blend shape, and its triangles keep their winding. Parts thinner than a cell would fold away, so it
+// is kept to the big, finely divided rounded meshes (a patient's body).
+std::vector<std::uint32_t> ShadowIndices(const Mesh& m) {
+  constexpr std::size_t MIN_TRIANGLES = 10000;
+  constexpr float CELLS = 24.0f;  // across the mesh's longest side
+  if (m.TriangleCount() < MIN_TRIANGLES || m.positions.empty()) return {};
+  Vec3 lo = m.positions.front(), hi = lo;
+  for (const Vec3& p : m.positions) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  const float cell = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z, 1e-6f}) / CELLS;
+  std::unordered_map<std::uint64_t, std::uint32_t> firstInCell;
+  firstInCell.reserve(m.positions.size());
+  std::vector<std::uint32_t> drawnAs(m.positions.size());
+  for (std::uint32_t i = 0; i < m.positions.size(); ++i) {
+    const glm::uvec3 c((m.positions[i] - lo) / cell);
+    const std::uint64_t key = (std::uint64_t{c.x} << 42) | (std::uint64_t{c.y} << 21) | c.z;
+    drawnAs[i] = firstInCell.try_emplace(key, i).first->second;
+  }
+  std::vector<std::uint32_t> coarse;
+  for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+    const std::uint32_t a = drawnAs[m.indices[t]], b = drawnAs[m.indices[t + 1]], c = drawnAs[m.indices[t + 2]];
+    if (a != b && b != c && a != c) coarse.insert(coarse.end(), {a, b, c});
+  }
+  return coarse;
+}
+
 std::shared_ptr<Texture> SoftDot() {
   auto t = std::make_shared<Texture>(64, 64, Color(1.0f, 1.0f, 1.0f, 0.0f));
   for (int y = 0; y < 64; ++y)
@@ -153,11 +184,7 @@ GlRenderer::GlRenderer()
 }
 
 GlRenderer::~GlRenderer() {
-  for (auto& [key, g] : meshes_) {
-    glDeleteVertexArrays(1, &g.vao);
-    glDeleteBuffers(1, &g.vbo);
-    glDeleteBuffers(1, &g.ibo);
-  }
+  for (auto& [key, g] : meshes_) Release(g);
   for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
   for (auto& [key, t] : targets_) {
     glDeleteFramebuffers(1, &t.fbo);
@@ -474,13 +501,32 @@ void GlRenderer::Upload(GpuMesh& g, const Renderer& r) {
     glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
     offset += static_cast<size_t>(sizes[a]);
   }
-  if (g.version == 0 || g.indexCount != static_cast<GLsizei>(m.indices.size())) {
+  const bool newTriangles = g.version == 0 || g.indexCount != static_cast<GLsizei>(m.indices.size());
+  if (newTriangles) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
                  m.indices.data(), GL_STATIC_DRAW);
     g.indexCount = static_cast<GLsizei>(m.indices.size());
   }
   glBindVertexArray(0);
+  if (newTriangles) {
+    const std::vector<std::uint32_t> coarse = ShadowIndices(m);
+    g.shadowIndexCount = static_cast<GLsizei>(coarse.size());
+    if (!coarse.empty()) {
+      if (!g.shadowVao) {
+        glGenVertexArrays(1, &g.shadowVao);
+        glGenBuffers(1, &g.shadowIbo);
+      }
+      glBindVertexArray(g.shadowVao);
+      glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.shadowIbo);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(coarse.size() * sizeof(std::uint32_t)),
+                   coarse.data(), GL_STATIC_DRAW);
+      glBindVertexArray(0);
+    }
+  }
   g.version = r.DrawnVersion();
   g.seeThrough = seeThrough;
 }
@@ -519,7 +565,24 @@ void GlRenderer::DrawMesh(const GpuMesh& mesh, long& triangles) {
 
 void GlRenderer::DrawDepth(const DrawItem& item) {
   glUniformMatrix4fv(depth_.Uniform("uModel"), 1, GL_FALSE, &item.renderer->transform.LocalToWorldMatrix()[0][0]);
-  DrawMesh(*item.mesh, shadowTriangles_);
+  const GpuMesh& g = *item.mesh;
+  // A heavy closed mesh casts with its coarse triangles; an open one's two sides need every triangle.
+  if (g.shadowIndexCount == 0 || item.material->doubleSided) {
+    DrawMesh(g, shadowTriangles_);
+    return;
+  }
+  glBindVertexArray(g.shadowVao);
+  glDrawElements(GL_TRIANGLES, g.shadowIndexCount, GL_UNSIGNED_INT, nullptr);
+  ++drawCalls_;
+  shadowTriangles_ += g.shadowIndexCount / 3;
+}
+
+void GlRenderer::Release(GpuMesh& g) {
+  glDeleteVertexArrays(1, &g.vao);
+  glDeleteBuffers(1, &g.vbo);
+  glDeleteBuffers(1, &g.ibo);
+  if (g.shadowVao) glDeleteVertexArrays(1, &g.shadowVao);
+  if (g.shadowIbo) glDeleteBuffers(1, &g.shadowIbo);
 }
 
 void GlRenderer::DrawLit(const DrawItem& item) {
@@ -538,7 +601,8 @@ void GlRenderer::DrawLit(const DrawItem& item) {
   if (m.HasFloat("_ColorMultiply")) multiply = Color(Vec3(m.GetFloat("_ColorMultiply")), 1.0f);
   seeThrough = seeThrough || multiply.a < 1.0f;
   const bool unlit = m.shader == EShader::Unlit;
-  const bool shadowed = !unlit && item.inShadowBox && sceneView_.shadowStrength > 0.0f && item.renderer->receiveShadows;
+  const bool shadowed =
+      !unlit && item.shadowReaches && sceneView_.shadowStrength > 0.0f && item.renderer->receiveShadows;
   const unsigned variant = (main ? TEXTURED : 0u) | (paint ? PAINTED : 0u) | (seeThrough ? CUTOUT : 0u) |
                            (unlit ? UNLIT : 0u) | (shadowed ? SHADOWED : 0u) |
                            (shadowed && quality_.softShadows ? SOFT_SHADOWS : 0u);
@@ -704,10 +768,21 @@ void GlRenderer::DrawScene(World& world, const RenderView& view) {
   const EShadowRedraw redraw = shadows ? PlanShadowMap(casters, lightViewProj) : EShadowRedraw::None;
   if (redraw == EShadowRedraw::BeforeView) DrawShadowMap(casters);
   if (shadows) {
-    // A surface wholly outside the box the map was drawn for can have no shadow on it.
+    // A surface wholly outside the box the map was drawn for, or out of every caster's reach, can
+    // have no shadow on it, and skips the lookup.
     const Frustum mapped(lightViewProj_);
-    for (DrawItem& item : opaque) item.inShadowBox = mapped.Sees(CullingBounds(*item.renderer));
-    for (DrawItem& item : transparent) item.inShadowBox = mapped.Sees(CullingBounds(*item.renderer));
+    std::vector<Bounds> reached;
+    reached.reserve(casters.size());
+    for (const DrawItem& c : casters) {
+      const Bounds b = CullingBounds(*c.renderer);
+      reached.push_back(ShadowVolume(b, lightDir, reach(b)));
+    }
+    for (std::vector<DrawItem>* items : {&opaque, &transparent})
+      for (DrawItem& item : *items) {
+        const Bounds b = CullingBounds(*item.renderer);
+        item.shadowReaches = mapped.Sees(b) && std::any_of(reached.begin(), reached.end(),
+                                                           [&](const Bounds& v) { return v.Intersects(b); });
+      }
   }
 
   ++sceneViews_;
@@ -839,9 +914,7 @@ void GlRenderer::CollectGarbage() {
   if (frame_ % 60 != 0) return;
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (it->second.owner.expired() || frame_ - it->second.lastUsed > 120) {
-      glDeleteVertexArrays(1, &it->second.vao);
-      glDeleteBuffers(1, &it->second.vbo);
-      glDeleteBuffers(1, &it->second.ibo);
+      Release(it->second);
       it = meshes_.erase(it);
     } else {
       ++it;

@@ -84,6 +84,8 @@ class GlRenderer {
     std::weak_ptr<char> owner;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    GLuint shadowVao = 0, shadowIbo = 0;  // the coarse triangles a heavy mesh casts its shadow with
+    GLsizei shadowIndexCount = 0;         // 0: it casts with all of them
     std::uint64_t version = 0;
     long lastUsed = 0;
     bool seeThrough = false;  // some vertex colour is not fully opaque
@@ -109,7 +111,7 @@ class GlRenderer {
     GpuMesh* mesh;
     float depth;
     bool blended;
-    bool inShadowBox = false;  // within the box the shadow map covers
+    bool shadowReaches = false;  // within the shadow map's box and some caster's reach
   };
   // What the shadow map was drawn from: redrawn only when the light's box or a caster changes.
   struct CasterState {
@@ -142,6 +144,7 @@ class GlRenderer {
   GpuMesh* MeshFor(const engine::Renderer& r);
   void Upload(GpuMesh& g, const engine::Renderer& r);
   void DrawDepth(const DrawItem& item);
+  void Release(GpuMesh& g);
   void DrawLit(const DrawItem& item);
   void DrawMesh(const GpuMesh& mesh, long& triangles);
   GlShader& SceneShader(unsigned variant);

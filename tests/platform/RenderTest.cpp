@@ -153,6 +153,31 @@ TEST_F(RenderTest, ACasterOutOfViewCastsOnlyWhenItsShadowReachesTheView) {
   }
 }
 
+// A heavy closed mesh casts its shadow with a coarse copy of its triangles, and the shadow still falls
+// where it should; an open (double-sided) one casts with every triangle.
+TEST_F(RenderTest, AHeavyMeshCastsWithFewerTrianglesAndTheSameShadow) {
+  const float behind = 1.0f / std::tan(60.0f * DEG2RAD);
+  for (bool doubleSided : {false, true}) {
+    TearDown();
+    Open(270, 480);
+    BuildStage();
+    floor->castShadows = false;
+    MeshRenderer& ball = Add("Ball", content::MeshFactory::Sphere(0.5f, 128, 64), Color(0.9f, 0.1f, 0.1f, 1.0f));
+    ball.transform.SetPosition(Vec3(0, 1.0f, 0));
+    ball.GetMaterial().doubleSided = doubleSided;
+    world->Step();
+    const long triangles = static_cast<long>(ball.mesh->TriangleCount());
+    const long cast = device->Renderer().ShadowTrianglesLastFrame();
+    if (doubleSided) {
+      EXPECT_EQ(cast, triangles);
+    } else {
+      EXPECT_LT(cast, triangles / 3);
+    }
+    EXPECT_LT(Pixel(Project(Vec3(0, 0, behind))).Sum() + 60, Pixel(Project(Vec3(2.0f, 0, behind))).Sum())
+        << doubleSided;
+  }
+}
+
 // Seen from below, the floor shows its back: left out unless its material is double-sided.
 TEST_F(RenderTest, ABackFaceShowsOnlyOnADoubleSidedMaterial) {
   for (bool doubleSided : {false, true}) {
