@@ -11,14 +11,12 @@ in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
-uniform mat4 uLightViewProj;
 uniform vec4 uMainTexST;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec2 vUvRaw;
 out vec4 vColor;
-out vec4 vShadowPos;
 void main() {
   vec4 wp = uModel * vec4(aPosition, 1.0);
   vWorldPos = wp.xyz;
@@ -26,7 +24,6 @@ void main() {
   vUv = aUv * uMainTexST.xy + uMainTexST.zw;
   vUvRaw = aUv;
   vColor = aColor;
-  vShadowPos = uLightViewProj * wp;
   gl_Position = uViewProj * wp;
 }
 )";
@@ -44,7 +41,6 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec2 vUvRaw;
 in vec4 vColor;
-in vec4 vShadowPos;
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform vec4 uColorMultiply;
@@ -53,6 +49,7 @@ uniform sampler2D uMainTex;
 uniform sampler2D uPaintTex;
 uniform highp sampler2DShadow uShadowMap;
 uniform float uShadowWeight;
+uniform mat4 uLightViewProj;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -64,7 +61,10 @@ uniform float uRim;
 // The map compares in hardware with filtering: one lookup blends four depth tests; the soft kind
 // takes four such lookups around the point.
 float ShadowFactor(vec3 n) {
-  vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
+  // Found here from the world position rather than passed along: one input less for every
+  // triangle a software rasteriser sets up and keeps until it is drawn.
+  vec4 s = uLightViewProj * vec4(vWorldPos, 1.0);
+  vec3 p = s.xyz / s.w * 0.5 + 0.5;
   float bias = 0.0008 + 0.0025 * (1.0 - clamp(dot(n, uLightDir), 0.0, 1.0));
   vec3 q = vec3(p.xy, p.z - bias);
 #ifdef SOFT_SHADOWS
