@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -150,6 +151,24 @@ Bounds ShadowVolume(Bounds caster, Vec3 towardLight, float reach) {
   swept.Encapsulate(caster);
   return swept;
 }
+
+// Where a box falls on a light's map: its corners' least and greatest x and y in the light's clip space.
+Vec4 Footprint(const Bounds& b, const Mat4& lightViewProj) {
+  Vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 sign(corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f, corner & 4 ? 1.0f : -1.0f);
+    const Vec4 p = lightViewProj * Vec4(b.center + b.extents * sign, 1.0f);
+    lo = glm::min(lo, Vec2(p) / p.w);
+    hi = glm::max(hi, Vec2(p) / p.w);
+  }
+  return Vec4(lo, hi);
+}
+
+Vec4 Union(const Vec4& a, const Vec4& b) {
+  return Vec4(glm::min(Vec2(a), Vec2(b)), glm::max(Vec2(a.z, a.w), Vec2(b.z, b.w)));
+}
+
+bool Overlap(const Vec4& a, const Vec4& b) { return a.x <= b.z && b.x <= a.z && a.y <= b.w && b.y <= a.w; }
 
 // Blend shapes move vertices past the rest pose's box: allow for that before leaving a mesh out.
 Bounds CullingBounds(const Renderer& r) {
@@ -636,9 +655,10 @@ GlRenderer::EShadowRedraw GlRenderer::PlanShadowMap(const std::vector<DrawItem>&
   // The map is kept while the light's box and every caster's pose and shape stay the same.
   std::vector<CasterState>& state = plannedCasters_;
   state.clear();
-  state.push_back({nullptr, lightViewProj, static_cast<std::uint64_t>(shadowSize_)});
+  state.push_back({nullptr, lightViewProj, static_cast<std::uint64_t>(shadowSize_), Vec4(-1.0f, -1.0f, 1.0f, 1.0f)});
   for (const DrawItem& item : casters)
-    state.push_back({item.renderer, item.renderer->transform.LocalToWorldMatrix(), item.mesh->version});
+    state.push_back({item.renderer, item.renderer->transform.LocalToWorldMatrix(), item.mesh->version,
+                     Footprint(CullingBounds(*item.renderer), lightViewProj)});
   const bool still = shadowValid_ && state == shadowCasters_;
   const bool wasStill = std::exchange(shadowCastersStill_, still);
   if (still) return EShadowRedraw::None;
@@ -648,6 +668,25 @@ GlRenderer::EShadowRedraw GlRenderer::PlanShadowMap(const std::vector<DrawItem>&
   const bool boxKept = shadowValid_ && state.front().version == shadowCasters_.front().version &&
                        NearlySame(state.front().model, shadowCasters_.front().model);
   if (boxKept && !wasStill && frame_ - shadowDrawnFrame_ < quality_.shadowInterval) return EShadowRedraw::None;
+  // Under the same box, only the part of the map where casters changed is drawn again: where each
+  // one that moved, changed shape, came or went lies now and lay when the map was drawn.
+  redrawRegion_ = state.front().footprint;
+  if (shadowValid_ && state.front() == shadowCasters_.front()) {
+    std::unordered_map<const Renderer*, const CasterState*> drawn;
+    for (size_t i = 1; i < shadowCasters_.size(); ++i) drawn[shadowCasters_[i].renderer] = &shadowCasters_[i];
+    std::optional<Vec4> changed;
+    auto add = [&](const Vec4& footprint) { changed = changed ? Union(*changed, footprint) : footprint; };
+    for (size_t i = 1; i < state.size(); ++i) {
+      const auto it = drawn.find(state[i].renderer);
+      if (it == drawn.end() || !(*it->second == state[i])) {
+        add(state[i].footprint);
+        if (it != drawn.end()) add(it->second->footprint);
+      }
+      if (it != drawn.end()) drawn.erase(it);
+    }
+    for (const auto& [renderer, gone] : drawn) add(gone->footprint);
+    if (changed) redrawRegion_ = *changed;
+  }
   // A map drawn after the view is read from the next frame on, so the rasteriser need not finish it
   // before the view is shaded (a software one would stall the frame for it); a missing map, or one
   // whose box jumped away, is drawn first.
@@ -662,6 +701,18 @@ void GlRenderer::DrawShadowMap(const std::vector<DrawItem>& casters) {
   ++shadowPasses_;
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
+  // A part of the map is cleared and drawn by the casters over it alone, a texel of margin round it.
+  const Vec4& region = redrawRegion_;
+  const float size = static_cast<float>(shadowSize_);
+  const int x0 = std::max(0, static_cast<int>(std::floor((region.x * 0.5f + 0.5f) * size)) - 1);
+  const int y0 = std::max(0, static_cast<int>(std::floor((region.y * 0.5f + 0.5f) * size)) - 1);
+  const int x1 = std::min(shadowSize_, static_cast<int>(std::ceil((region.z * 0.5f + 0.5f) * size)) + 1);
+  const int y1 = std::min(shadowSize_, static_cast<int>(std::ceil((region.w * 0.5f + 0.5f) * size)) + 1);
+  const bool part = (x1 - x0) * (y1 - y0) < shadowSize_ * shadowSize_ / 2;
+  if (part) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+  }
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
@@ -670,12 +721,15 @@ void GlRenderer::DrawShadowMap(const std::vector<DrawItem>& casters) {
   glCullFace(GL_FRONT);
   depth_.Use();
   glUniformMatrix4fv(depth_.Uniform("uLightViewProj"), 1, GL_FALSE, &lightViewProj_[0][0]);
-  for (const DrawItem& item : casters) {
+  for (size_t i = 0; i < casters.size(); ++i) {
+    const DrawItem& item = casters[i];
+    if (part && !Overlap(shadowCasters_[i + 1].footprint, region)) continue;
     if (item.material->doubleSided) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
     glFrontFace(glm::determinant(glm::mat3(item.renderer->transform.LocalToWorldMatrix())) < 0.0f ? GL_CCW : GL_CW);
     DrawDepth(item);
   }
+  if (part) glDisable(GL_SCISSOR_TEST);
   glCullFace(GL_BACK);
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CW);

@@ -118,6 +118,7 @@ class GlRenderer {
     const engine::Renderer* renderer;
     engine::Mat4 model;
     std::uint64_t version;
+    engine::Vec4 footprint;  // where it falls on the map: least x, y and greatest x, y in the light's clip space
     bool operator==(const CasterState&) const = default;
   };
   // A variant of the scene shader and the DrawScene call whose view values it was last given.
@@ -172,6 +173,7 @@ class GlRenderer {
   GLuint emptyVao_ = 0;
   GLsync previousFrame_ = nullptr;
   std::vector<CasterState> shadowCasters_, plannedCasters_;
+  engine::Vec4 redrawRegion_{-1.0f, -1.0f, 1.0f, 1.0f};  // the part of the map the planned redraw covers
   bool shadowValid_ = false;
   bool shadowCastersStill_ = true;  // the last look found the casters as drawn
   long shadowDrawnFrame_ = 0;

@@ -233,6 +233,32 @@ TEST_F(RenderTest, ShadowMapIsRedrawnOnlyWhenSomethingChanges) {
   }
 }
 
+// Under the same light box, only the part of the map where casters changed is drawn again: a ball that
+// moves is drawn into the map alone, and the still one's shadow beside it stays.
+TEST_F(RenderTest, OnlyThePartOfTheShadowMapWhereACasterMovedIsRedrawn) {
+  Open(270, 480);
+  BuildStage();
+  floor->castShadows = false;
+  MeshRenderer& moving = Add("Moving", content::MeshFactory::Sphere(0.3f), Color(0.9f, 0.1f, 0.1f, 1.0f));
+  moving.transform.SetPosition(Vec3(-0.8f, 1.0f, 0.0f));
+  MeshRenderer& still = Add("Still", content::MeshFactory::Sphere(0.3f), Color(0.1f, 0.1f, 0.9f, 1.0f));
+  still.transform.SetPosition(Vec3(0.8f, 1.0f, 0.0f));
+  const long ball = static_cast<long>(moving.mesh->TriangleCount());
+  const platform::GlRenderer& renderer = device->Renderer();
+  world->Step();
+  EXPECT_EQ(renderer.ShadowTrianglesLastFrame(), 2 * ball) << "the first map has both";
+  world->Step();  // still: nothing drawn, and the move that follows shows at once
+  moving.transform.SetPosition(Vec3(-0.8f, 1.0f, 0.1f));
+  world->Step();
+  EXPECT_EQ(renderer.ShadowPassesLastFrame(), 1);
+  EXPECT_EQ(renderer.ShadowTrianglesLastFrame(), ball) << "only the moving ball is drawn again";
+  world->Step();
+  const float behind = 1.0f / std::tan(60.0f * DEG2RAD);
+  const int lit = Pixel(Project(Vec3(0.0f, 0, behind))).Sum();
+  EXPECT_LT(Pixel(Project(Vec3(0.8f, 0, behind))).Sum() + 60, lit) << "the still ball's shadow stays";
+  EXPECT_LT(Pixel(Project(Vec3(-0.8f, 0, behind + 0.1f))).Sum() + 60, lit) << "the moved ball's shadow moved along";
+}
+
 // At low quality casters that keep moving redraw the map every few frames; the first move after
 // stillness and the last pose of a move still show.
 TEST_F(RenderTest, MovingCastersRedrawTheShadowMapAtTheQualitysInterval) {
