@@ -21,6 +21,7 @@ using namespace engine;
 namespace {
 
 constexpr int kFloatsPerVertex = 12;
+constexpr float SMALL_SPAN = 0.2f;  // of the view's height, below which a heavy mesh draws its coarse copy
 
 // The scene shader's variants: each bit is one of its defines.
 enum SceneVariant : unsigned { TEXTURED = 1, PAINTED = 2, CUTOUT = 4, UNLIT = 8, SHADOWED = 16, SOFT_SHADOWS = 32 };
@@ -47,12 +48,13 @@ bool HasSeeThroughTexels(const Texture& t) {
   return false;
 }
 
-// A coarser set of a mesh's triangles for the shadow map, or nothing for a mesh light enough as it is:
+// A coarser set of a mesh's triangles, for the shadow map and for when the mesh is small in the view,
+// or nothing for a mesh light enough as it is:
 // the vertices in one cell of a grid over the mesh are drawn as the first of them, and triangles that
 // fold to a line or a point are left out. It indexes the same vertices, so it follows every pose and
 // blend shape, and its triangles keep their winding. Parts thinner than a cell would fold away, so it
 // is kept to the big, finely divided rounded meshes (a patient's body).
-std::vector<std::uint32_t> ShadowIndices(const Mesh& m) {
+std::vector<std::uint32_t> CoarseIndices(const Mesh& m) {
   constexpr std::size_t MIN_TRIANGLES = 10000;
   constexpr float CELLS = 24.0f;  // across the mesh's longest side
   if (m.TriangleCount() < MIN_TRIANGLES || m.positions.empty()) return {};
@@ -512,14 +514,7 @@ void GlRenderer::Upload(GpuMesh& g, const Renderer& r) {
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_DYNAMIC_DRAW);
-  const GLsizei stride = kFloatsPerVertex * sizeof(float);
-  const int sizes[4] = {3, 3, 2, 4};
-  size_t offset = 0;
-  for (GLuint a = 0; a < 4; ++a) {
-    glEnableVertexAttribArray(a);
-    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
-    offset += static_cast<size_t>(sizes[a]);
-  }
+  SetVertexLayout();
   const bool newTriangles = g.version == 0 || g.indexCount != static_cast<GLsizei>(m.indices.size());
   if (newTriangles) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
@@ -529,18 +524,17 @@ void GlRenderer::Upload(GpuMesh& g, const Renderer& r) {
   }
   glBindVertexArray(0);
   if (newTriangles) {
-    const std::vector<std::uint32_t> coarse = ShadowIndices(m);
-    g.shadowIndexCount = static_cast<GLsizei>(coarse.size());
+    const std::vector<std::uint32_t> coarse = CoarseIndices(m);
+    g.coarseIndexCount = static_cast<GLsizei>(coarse.size());
     if (!coarse.empty()) {
-      if (!g.shadowVao) {
-        glGenVertexArrays(1, &g.shadowVao);
-        glGenBuffers(1, &g.shadowIbo);
+      if (!g.coarseVao) {
+        glGenVertexArrays(1, &g.coarseVao);
+        glGenBuffers(1, &g.coarseIbo);
       }
-      glBindVertexArray(g.shadowVao);
+      glBindVertexArray(g.coarseVao);
       glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-      glEnableVertexAttribArray(0);
-      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.shadowIbo);
+      SetVertexLayout();
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.coarseIbo);
       glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(coarse.size() * sizeof(std::uint32_t)),
                    coarse.data(), GL_STATIC_DRAW);
       glBindVertexArray(0);
@@ -575,33 +569,38 @@ GlShader& GlRenderer::SceneShader(unsigned variant) {
   return shader;
 }
 
-void GlRenderer::DrawMesh(const GpuMesh& mesh, long& triangles) {
-  glBindVertexArray(mesh.vao);
-  glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+void GlRenderer::DrawMesh(const GpuMesh& mesh, long& triangles, bool coarse) {
+  const bool useCoarse = coarse && mesh.coarseIndexCount > 0;
+  const GLsizei count = useCoarse ? mesh.coarseIndexCount : mesh.indexCount;
+  glBindVertexArray(useCoarse ? mesh.coarseVao : mesh.vao);
+  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
   ++drawCalls_;
-  triangles += mesh.indexCount / 3;
+  triangles += count / 3;
+}
+
+void GlRenderer::SetVertexLayout() {
+  const GLsizei stride = kFloatsPerVertex * sizeof(float);
+  const int sizes[4] = {3, 3, 2, 4};
+  size_t offset = 0;
+  for (GLuint a = 0; a < 4; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+    offset += static_cast<size_t>(sizes[a]);
+  }
 }
 
 void GlRenderer::DrawDepth(const DrawItem& item) {
   glUniformMatrix4fv(depth_.Uniform("uModel"), 1, GL_FALSE, &item.renderer->transform.LocalToWorldMatrix()[0][0]);
-  const GpuMesh& g = *item.mesh;
   // A heavy closed mesh casts with its coarse triangles; an open one's two sides need every triangle.
-  if (g.shadowIndexCount == 0 || item.material->doubleSided) {
-    DrawMesh(g, shadowTriangles_);
-    return;
-  }
-  glBindVertexArray(g.shadowVao);
-  glDrawElements(GL_TRIANGLES, g.shadowIndexCount, GL_UNSIGNED_INT, nullptr);
-  ++drawCalls_;
-  shadowTriangles_ += g.shadowIndexCount / 3;
+  DrawMesh(*item.mesh, shadowTriangles_, !item.material->doubleSided);
 }
 
 void GlRenderer::Release(GpuMesh& g) {
   glDeleteVertexArrays(1, &g.vao);
   glDeleteBuffers(1, &g.vbo);
   glDeleteBuffers(1, &g.ibo);
-  if (g.shadowVao) glDeleteVertexArrays(1, &g.shadowVao);
-  if (g.shadowIbo) glDeleteBuffers(1, &g.shadowIbo);
+  if (g.coarseVao) glDeleteVertexArrays(1, &g.coarseVao);
+  if (g.coarseIbo) glDeleteBuffers(1, &g.coarseIbo);
 }
 
 void GlRenderer::DrawLit(const DrawItem& item) {
@@ -648,7 +647,7 @@ void GlRenderer::DrawLit(const DrawItem& item) {
   glUniform2f(shader.Uniform("uGlossBand"), std::pow(0.45f, 1.0f / shininess), std::pow(0.6f, 1.0f / shininess));
   const Vec2 st = m.GetTextureScale(Material::MAIN_TEX), off = m.GetTextureOffset(Material::MAIN_TEX);
   glUniform4f(shader.Uniform("uMainTexST"), st.x, st.y, off.x, off.y);
-  DrawMesh(*item.mesh, triangles_);
+  DrawMesh(*item.mesh, triangles_, item.small);
 }
 
 GlRenderer::EShadowRedraw GlRenderer::PlanShadowMap(const std::vector<DrawItem>& casters, const Mat4& lightViewProj) {
@@ -795,13 +794,18 @@ void GlRenderer::DrawScene(World& world, const RenderView& view) {
     if (!visible && !casts) continue;
     GpuMesh* g = MeshFor(*r);
     if (!g) continue;
-    const float depth = glm::dot(r->WorldBounds().center - view.position, view.forward);
+    const Bounds& shape = r->WorldBounds();
+    const float depth = glm::dot(shape.center - view.position, view.forward);
+    // A heavy mesh that spans under a fifth of the view's height (from its centre, in a perspective
+    // view) looks the same with its coarse triangles: its outline moves by well under a pixel.
+    const bool small = view.projection[2][3] != 0.0f && depth > 0.0f &&
+                       glm::length(shape.extents) * view.projection[1][1] < SMALL_SPAN * depth;
     bool castsOnce = casts;
     for (int s = 0; s < std::max(1, r->MaterialCount()); ++s) {
       static const Material kDefault;
       const Material* m = r->SharedMaterial(s) ? r->SharedMaterial(s).get() : &kDefault;
       const bool clear = IsTransparent(*m);
-      if (visible) (clear ? transparent : opaque).push_back({r, m, g, depth, clear});
+      if (visible) (clear ? transparent : opaque).push_back({r, m, g, depth, clear, small});
       // One depth draw per caster: its materials share the mesh.
       if (castsOnce && !clear) {
         casters.push_back({r, m, g, depth, false});

@@ -84,8 +84,9 @@ class GlRenderer {
     std::weak_ptr<char> owner;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
-    GLuint shadowVao = 0, shadowIbo = 0;  // the coarse triangles a heavy mesh casts its shadow with
-    GLsizei shadowIndexCount = 0;         // 0: it casts with all of them
+    // The coarse triangles of a heavy mesh: its shadow, and its look when small in the view.
+    GLuint coarseVao = 0, coarseIbo = 0;
+    GLsizei coarseIndexCount = 0;  // 0: it has none
     std::uint64_t version = 0;
     long lastUsed = 0;
     bool seeThrough = false;  // some vertex colour is not fully opaque
@@ -111,6 +112,7 @@ class GlRenderer {
     GpuMesh* mesh;
     float depth;
     bool blended;
+    bool small = false;          // so small in the view that its coarse triangles look the same
     bool shadowReaches = false;  // within the shadow map's box and some caster's reach
   };
   // What the shadow map was drawn from: redrawn only when the light's box or a caster changes.
@@ -147,7 +149,10 @@ class GlRenderer {
   void DrawDepth(const DrawItem& item);
   void Release(GpuMesh& g);
   void DrawLit(const DrawItem& item);
-  void DrawMesh(const GpuMesh& mesh, long& triangles);
+  // coarse: with the mesh's coarse triangles, where it has them.
+  void DrawMesh(const GpuMesh& mesh, long& triangles, bool coarse = false);
+  // The scene's vertex attributes, for the bound vertex array and buffer.
+  static void SetVertexLayout();
   GlShader& SceneShader(unsigned variant);
   void DrawParticles(engine::World& world, const RenderView& view);
   void DrawQuads(const std::vector<QuadVertex>& vertices, const engine::Texture* texture, bool alphaOnly,

@@ -178,6 +178,30 @@ TEST_F(RenderTest, AHeavyMeshCastsWithFewerTrianglesAndTheSameShadow) {
   }
 }
 
+// Far away, a heavy mesh is drawn with its coarse triangles and looks the same; near, with all of them.
+TEST_F(RenderTest, AHeavyMeshFarAwayDrawsItsCoarseTriangles) {
+  struct Case {
+    const char* name;
+    float scale;  // of the ball, which stays at the same place
+    bool coarse;
+  };
+  for (const Case c : {Case{"far and small", 0.25f, true}, Case{"near and big", 2.0f, false}}) {
+    TearDown();
+    Open(270, 480);
+    BuildStage();
+    Camera::Main(*world)->transform.SetPosition(Vec3(0, 2.5f, -12));
+    MeshRenderer& ball = Add("Ball", content::MeshFactory::Sphere(0.5f, 128, 64), Color(0.9f, 0.1f, 0.1f, 1.0f));
+    ball.transform.SetPosition(Vec3(0, 1.0f, 0));
+    ball.transform.SetLocalScale(Vec3(c.scale));
+    world->Step();
+    const long triangles = static_cast<long>(ball.mesh->TriangleCount());
+    const long drawn = device->Renderer().TrianglesLastFrame() - 2;  // the floor's two
+    EXPECT_EQ(drawn < triangles / 3, c.coarse) << c.name;
+    const Rgb centre = Pixel(Project(Vec3(0, 1.0f, 0)));
+    EXPECT_GT(centre.r, 2 * centre.g) << c.name;
+  }
+}
+
 // Seen from below, the floor shows its back: left out unless its material is double-sided.
 TEST_F(RenderTest, ABackFaceShowsOnlyOnADoubleSidedMaterial) {
   for (bool doubleSided : {false, true}) {
