@@ -657,7 +657,7 @@ GlRenderer::EShadowRedraw GlRenderer::PlanShadowMap(const std::vector<DrawItem>&
   state.push_back({nullptr, lightViewProj, static_cast<std::uint64_t>(shadowSize_), Vec4(-1.0f, -1.0f, 1.0f, 1.0f)});
   for (const DrawItem& item : casters)
     state.push_back({item.renderer, item.renderer->transform.LocalToWorldMatrix(), item.mesh->version,
-                     Footprint(CullingBounds(*item.renderer), lightViewProj)});
+                     Footprint(item.bounds, lightViewProj)});
   const bool still = shadowValid_ && state == shadowCasters_;
   const bool wasStill = std::exchange(shadowCastersStill_, still);
   if (still) return EShadowRedraw::None;
@@ -805,10 +805,10 @@ void GlRenderer::DrawScene(World& world, const RenderView& view) {
       static const Material kDefault;
       const Material* m = r->SharedMaterial(s) ? r->SharedMaterial(s).get() : &kDefault;
       const bool clear = IsTransparent(*m);
-      if (visible) (clear ? transparent : opaque).push_back({r, m, g, depth, clear, small});
+      if (visible) (clear ? transparent : opaque).push_back({r, m, g, c.bounds, depth, clear, small});
       // One depth draw per caster: its materials share the mesh.
       if (castsOnce && !clear) {
-        casters.push_back({r, m, g, depth, false});
+        casters.push_back({r, m, g, c.bounds, depth, false});
         castsOnce = false;
       }
     }
@@ -831,16 +831,12 @@ void GlRenderer::DrawScene(World& world, const RenderView& view) {
     const Frustum mapped(lightViewProj_);
     std::vector<Bounds> reached;
     reached.reserve(casters.size());
-    for (const DrawItem& c : casters) {
-      const Bounds b = CullingBounds(*c.renderer);
-      reached.push_back(ShadowVolume(b, lightDir, reach(b)));
-    }
+    for (const DrawItem& c : casters) reached.push_back(ShadowVolume(c.bounds, lightDir, reach(c.bounds)));
     for (std::vector<DrawItem>* items : {&opaque, &transparent})
-      for (DrawItem& item : *items) {
-        const Bounds b = CullingBounds(*item.renderer);
-        item.shadowReaches = mapped.Sees(b) && std::any_of(reached.begin(), reached.end(),
-                                                           [&](const Bounds& v) { return v.Intersects(b); });
-      }
+      for (DrawItem& item : *items)
+        item.shadowReaches =
+            mapped.Sees(item.bounds) &&
+            std::any_of(reached.begin(), reached.end(), [&](const Bounds& v) { return v.Intersects(item.bounds); });
   }
 
   ++sceneViews_;

@@ -110,6 +110,7 @@ class GlRenderer {
     const engine::Renderer* renderer;
     const engine::Material* material;
     GpuMesh* mesh;
+    engine::Bounds bounds;  // the box it is culled by
     float depth;
     bool blended;
     bool small = false;          // so small in the view that its coarse triangles look the same

@@ -179,6 +179,11 @@ class StitchingTest : public ::testing::Test {
     world.input.PushMouseUp(Screen(finger));
     Step();
   }
+  // Presses at a wound's end and draws the held finger to its start.
+  void SewAlong(const WoundLayout& wound) {
+    Press(wound.end);
+    Stroke(wound.start - wound.end);
+  }
 
   // The scene's needle resting at NEEDLE_REST, its eye 0.1 above its tip. Add before the stage begins.
   void AddNeedle() {
@@ -442,8 +447,7 @@ INSTANTIATE_TEST_SUITE_P(Thread, StitchingThreadTest,
 TEST_F(StitchingTest, WithTwoWoundsOnDifferentAxesTheSecondIsReadAlongItsOwn) {
   BuildPatient({X_WOUND, Z_WOUND});
   BeginStageAndWaitForThread();
-  Press(X_WOUND.end);
-  Stroke(X_WOUND.start - X_WOUND.end);
+  SewAlong(X_WOUND);
   EXPECT_EQ(Wound(0), 0.0f);
   EXPECT_EQ(stitching->CurrentStitchIndex(), 1);
   EXPECT_EQ(controller->GetAxis(), EDragAxis::Z);
@@ -470,12 +474,10 @@ TEST_F(StitchingTest, WithTwoWoundsOnDifferentAxesTheSecondIsReadAlongItsOwn) {
 TEST_F(StitchingTest, ClosingTheLastWoundCompletesTheStageOnce) {
   BuildPatient({X_WOUND, Z_WOUND});
   BeginStageAndWaitForThread();
-  Press(X_WOUND.end);
-  Stroke(X_WOUND.start - X_WOUND.end);
+  SewAlong(X_WOUND);
   Release();
   Step(FADE_FRAMES);
-  Press(Z_WOUND.end);
-  Stroke(Z_WOUND.start - Z_WOUND.end);
+  SewAlong(Z_WOUND);
   EXPECT_EQ(Wound(1), 0.0f);
   EXPECT_EQ(Thread(1), 100.0f);
   EXPECT_FALSE(controller->IsActive());
@@ -484,8 +486,7 @@ TEST_F(StitchingTest, ClosingTheLastWoundCompletesTheStageOnce) {
 
   const size_t pulses = Pulses();
   Release();
-  Press(Z_WOUND.end);
-  Stroke(Z_WOUND.start - Z_WOUND.end);
+  SewAlong(Z_WOUND);
   Release();
   EXPECT_EQ(Pulses(), pulses);
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "complete Stitch"), 1);
@@ -614,8 +615,7 @@ TEST_F(StitchingTest, TheNeedleComesInRidesTheFingerOnThePatientAndGoesBack) {
   MoveTo(X_WOUND.end);  // a finger that is up leads nothing
   EXPECT_LT(TipOffScreen(Vec3(0.1f, 0.0f, -0.4f)), PIXELS);
 
-  Press(X_WOUND.end);
-  Stroke(X_WOUND.start - X_WOUND.end);
+  SewAlong(X_WOUND);
   EXPECT_FALSE(stitching->IsInitialized());
   EXPECT_FALSE(needle->IsOut());
   Release();
@@ -627,8 +627,7 @@ TEST_F(StitchingTest, BetweenWoundsTheNeedleMovesOnToWhereTheNextOneBegins) {
   AddNeedle();
   BuildPatient({X_WOUND, Z_WOUND});
   BeginStageAndWaitForThread();
-  Press(X_WOUND.end);
-  Stroke(X_WOUND.start - X_WOUND.end);
+  SewAlong(X_WOUND);
   Release();
   ASSERT_EQ(stitching->CurrentStitchIndex(), 1);
   EXPECT_TRUE(needle->IsOut());
@@ -665,8 +664,7 @@ TEST_F(StitchingTest, TheStitchCueSoundsOnceForEachStitchMade) {
   EXPECT_EQ(StitchCues(), 10);
   EXPECT_FALSE(stitching->IsInitialized());
   Release();
-  Press(Z_WOUND.end);
-  Stroke(Z_WOUND.start - Z_WOUND.end);
+  SewAlong(Z_WOUND);
   EXPECT_EQ(StitchCues(), 10) << "a finished stage makes no more stitches";
 }
 
@@ -704,13 +702,11 @@ TEST_F(StitchingTest, TheRunningThreadRunsToTheNeedleUntilTheWoundCloses) {
 TEST_F(StitchingTest, StitchesOfAWoundOpenedAgainAreHidden) {
   BuildPatient({X_WOUND, Z_WOUND});
   BeginStageAndWaitForThread();
-  Press(X_WOUND.end);
-  Stroke(X_WOUND.start - X_WOUND.end);
+  SewAlong(X_WOUND);
   Release();
   Step(FADE_FRAMES);
   EXPECT_TRUE(threads[1]->Enabled()) << "open at 100 while it is sewn";
-  Press(Z_WOUND.end);
-  Stroke(Z_WOUND.start - Z_WOUND.end);
+  SewAlong(Z_WOUND);
   Release();
   ASSERT_FALSE(stitching->IsInitialized());
   Step(3);
